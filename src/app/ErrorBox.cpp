@@ -1,0 +1,34 @@
+#include "app/ErrorBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace app {
+
+namespace {
+ErrorPresenter& presenter() {
+    static ErrorPresenter instance;
+    return instance;
+}
+} // namespace
+
+QString errorBoxText(const QString& failure) {
+    if (!failure.isEmpty() && failure.back() > QLatin1Char('.'))
+        return failure + QLatin1Char('.');
+    return failure;
+}
+
+void showErrorBox(const QString& failure) {
+    const QString text = errorBoxText(failure);
+    if (presenter()) {
+        presenter()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf16(kApplicationTitle), text,
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void setErrorPresenter(ErrorPresenter p) { presenter() = std::move(p); }
+
+} // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+class QWidget;
+
+namespace app {
+
+// The application's title: the caption of its error box.
+inline constexpr char16_t kApplicationTitle[] = u"Vellacor";
+
+// A failure whose text is shown to the pupil as it stands (UTF-8 in what()).
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+// The text of the error box: a full stop is appended when the last character
+// has a code above that of the full stop ("Disque absent" -> "Disque absent.",
+// "Erreur !" stays as it is).
+QString errorBoxText(const QString& failure);
+
+// Shows the application's error box (title "Vellacor", error icon, a single
+// OK button) and returns when the pupil closes it. The box is modal, so the
+// event loop keeps running under it.
+void showErrorBox(const QString& failure);
+
+// Replaces the box by another presenter (tests); an empty function restores it.
+using ErrorPresenter = std::function<void(const QString& text)>;
+void setErrorPresenter(ErrorPresenter presenter);
+
+// Runs one handler or start-up step: a failure escaping it is shown in the
+// error box and ends that step only. Returns false when the step failed.
+template <typename Step> bool guarded(Step&& step) noexcept {
+    try {
+        std::forward<Step>(step)();
+        return true;
+    } catch (const std::exception& e) {
+        showErrorBox(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showErrorBox(QStringLiteral("Unexpected failure"));
+    }
+    return false;
+}
+
+} // namespace app

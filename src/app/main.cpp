@@ -1,0 +1,22 @@
+// The station's entry: the content folder is the current directory; the
+// settings file alone configures the program.
+#include "app/ErrorBox.h"
+#include "audio/Mp3Player.h"
+#include "player/PlayerForm.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vellacor"));
+    QApplication::setApplicationDisplayName(QString::fromUtf16(app::kApplicationTitle));
+
+    auto form = std::make_unique<TPlayerForm>(std::make_unique<audio::Mp3Player>());
+    form->FormCreate();
+    form->show();
+
+    return application.exec();
+}

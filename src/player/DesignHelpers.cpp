@@ -1,0 +1,17 @@
+#include "player/DesignHelpers.h"
+
+namespace design {
+
+QFont font(const QString& family, int pixelHeight, bool bold, bool italic) {
+    QFont f(family);
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QImage picture(const QString& name) {
+    return QImage(QStringLiteral(":/pictures/") + name + QStringLiteral(".bmp"));
+}
+
+} // namespace design

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+// Small helpers that apply design values to controls.
+namespace design {
+
+inline const QColor clSilver{192, 192, 192};
+inline const QColor clBlack{0, 0, 0};
+inline const QColor clWhite{255, 255, 255};
+inline const QColor clMaroon{128, 0, 0};
+inline const QColor clBlue{0, 0, 255};
+inline const QColor clNavy{0, 0, 128};
+
+// A font given by its face and character height in pixels.
+QFont font(const QString& family, int pixelHeight, bool bold = false, bool italic = false);
+
+// One of the window's pictures, from the application's resources.
+QImage picture(const QString& name);
+
+// Creates a control of type W, named and placed at the design geometry.
+template <typename W>
+W* place(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    w->setGeometry(left, top, width, height);
+    return w;
+}
+
+} // namespace design

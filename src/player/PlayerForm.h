@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QSlider;
+class QWebEngineView;
+
+namespace audio {
+class AudioPlayer;
+}
+namespace widgets {
+class Bevel;
+class ImageBox;
+class Label;
+class ListBox;
+class Panel;
+class SpeedButton;
+class StaticText;
+} // namespace widgets
+
+// The station's full-screen main window: listening panel, album panel,
+// document viewer and its button bar. Controls are placed at the exact pixel
+// geometry of the design, then laid out for the screen by FormCreate.
+class TPlayerForm : public QWidget {
+    Q_OBJECT
+
+public:
+    // The window owns the audio player it is given.
+    explicit TPlayerForm(std::unique_ptr<audio::AudioPlayer> player);
+    ~TPlayerForm() override;
+
+    // The start-up sequence; the program shows the window when it returns.
+    // A failing step is reported in the error box and ends the sequence.
+    void FormCreate();
+
+    // Lays out for this screen size instead of the primary screen's (tests).
+    void setScreenSizeForLayout(QSize size) { screenSizeOverride_ = size; }
+
+    // Shared state of the window's handlers.
+    QString RepBase;
+    int EtatLecture = 0;
+    QString PageAccueil;
+    QString PageInfos;
+    QString PageJaquette;
+    QString PageSommaire;
+    std::optional<QImage> ImageFond;
+    QString AdresseAuteurs;
+
+    // The controls, named as in the design.
+    audio::AudioPlayer* XaudioPlayer = nullptr;
+    widgets::Panel* Panel1 = nullptr;
+    widgets::StaticText* TimecodeText = nullptr;
+    widgets::StaticText* DurationText = nullptr;
+    widgets::ImageBox* ThumbNormalImage = nullptr;
+    widgets::ImageBox* ThumbClickedImage = nullptr;
+    widgets::ImageBox* ThumbHighlightedImage = nullptr;
+    widgets::ImageBox* TrackImage = nullptr;
+    widgets::ImageBox* Imlecture = nullptr;
+    widgets::ImageBox* ImPause = nullptr;
+    widgets::Panel* Panel3 = nullptr;
+    widgets::ListBox* ListeTitres = nullptr;
+    widgets::SpeedButton* LecturePiste = nullptr;
+    widgets::SpeedButton* ArretPiste = nullptr;
+    widgets::Label* Label6 = nullptr;
+    QSlider* MasterTrackBar = nullptr;
+    widgets::ImageBox* Image1 = nullptr;
+    widgets::Label* Label1 = nullptr;
+    widgets::Label* Label2 = nullptr;
+    widgets::Panel* Pweb = nullptr;
+    QWebEngineView* WB = nullptr;
+    widgets::ListBox* ListeD = nullptr;
+    widgets::ListBox* Listemp3 = nullptr;
+    widgets::Panel* Panel2 = nullptr;
+    widgets::SpeedButton* BSA = nullptr;
+    widgets::SpeedButton* SpeedButton3 = nullptr;
+    widgets::SpeedButton* SpeedButton4 = nullptr;
+    widgets::SpeedButton* SpeedButton5 = nullptr;
+    widgets::SpeedButton* SpeedButton6 = nullptr;
+    widgets::SpeedButton* SpeedButton7 = nullptr;
+    widgets::SpeedButton* Bj = nullptr;
+    widgets::SpeedButton* Aide = nullptr;
+    widgets::Bevel* Bevel1 = nullptr;
+    widgets::Bevel* Bevel2 = nullptr;
+    widgets::Bevel* Bevel3 = nullptr;
+    widgets::SpeedButton* bquitter = nullptr;
+    widgets::SpeedButton* Binfos = nullptr;
+    widgets::SpeedButton* BAG = nullptr;
+    widgets::SpeedButton* Bmini = nullptr;
+
+    // Handlers of the window's own buttons.
+    void bquitterClick();
+    void BminiClick();
+
+    // Tiles ImageFond over the window.
+    void PeindreFond(QPainter& painter) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Design (PlayerFormDesign.cpp).
+    void buildDesign();
+    void buildListeningPanel();
+    void buildAlbumPanel();
+    void buildViewerPanel();
+    void buildButtonBar();
+    void bindHandlers();
+
+    // Start-up steps (PlayerForm.cpp, PlayerLayout.cpp).
+    void setBaseFolder();
+    void coverScreen();
+    void layoutTitles();
+    void layoutAlbumPanel();
+    void layoutViewerPanel();
+    void layoutButtonBar();
+    void prepareAudio();
+    void sendInitialVolume();
+
+    // Connects a no-argument signal to a handler run inside the error guard.
+    template <typename Sender, typename Signal, typename Handler>
+    void bind(Sender* sender, Signal signal, Handler handler);
+
+    QSize screenSize() const;
+
+    std::unique_ptr<audio::AudioPlayer> player_;
+    std::optional<QSize> screenSizeOverride_;
+    bool quitting_ = false;
+};

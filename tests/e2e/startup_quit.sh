@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The built station started under Xvfb (1024x768) in the demo folder shows one
+# borderless window at 0,0 covering the screen within 2 s; a click on the quit
+# button ends the process within 2 s. A screenshot is left in the work folder.
+set -euo pipefail
+program=$1 content=$2 work=$3
+mkdir -p "$work"
+export XDG_RUNTIME_DIR=$(mktemp -d)
+export MESA_SHADER_CACHE_DISABLE=true QTWEBENGINE_DISABLE_SANDBOX=1
+export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
+export SDL_AUDIODRIVER=dummy
+unset QT_QPA_PLATFORM
+
+display_number=$(( 90 + RANDOM % 400 ))
+Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+app=
+cleanup() {
+  [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+export DISPLAY=":$display_number"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+
+now_ms() { date +%s%3N; }
+start=$(now_ms)
+(cd "$content" && exec "$program") >"$work/station.log" 2>&1 &
+app=$!
+
+window=
+while [ $(( $(now_ms) - start )) -lt 2000 ]; do
+  window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+shown=$(( $(now_ms) - start ))
+[ -n "$window" ] || { echo "no window within 2 s"; cat "$work/station.log"; exit 1; }
+echo "window shown after ${shown} ms"
+
+count=$(xdotool search --onlyvisible --pid "$app" | wc -l)
+[ "$count" -eq 1 ] || { echo "expected one visible window, found $count"; exit 1; }
+info=$(xwininfo -id "$window")
+echo "$info" | grep -q 'Absolute upper-left X:  0' || { echo "$info"; exit 1; }
+echo "$info" | grep -q 'Absolute upper-left Y:  0' || { echo "$info"; exit 1; }
+echo "$info" | grep -q 'Width: 1024' || { echo "$info"; exit 1; }
+echo "$info" | grep -q 'Height: 768' || { echo "$info"; exit 1; }
+echo "$info" | grep -q 'Border width: 0' || { echo "$info"; exit 1; }
+# Borderless: the station asks the window manager for no decorations.
+xprop -id "$window" _MOTIF_WM_HINTS | grep -q '0x2, 0x0, 0x0' \
+  || { xprop -id "$window" _MOTIF_WM_HINTS; echo "window is decorated"; exit 1; }
+
+# Let the home page render, then keep a screenshot.
+sleep 3
+import -window root "$work/station.png" 2>/dev/null || true
+
+# The quit button ends the bar, 24 pixels short of the right edge.
+xdotool mousemove 987 73 click 1
+clicked=$(now_ms)
+while kill -0 "$app" 2>/dev/null && [ $(( $(now_ms) - clicked )) -lt 2000 ]; do sleep 0.05; done
+if kill -0 "$app" 2>/dev/null; then echo "still running 2 s after the quit click"; exit 1; fi
+wait "$app" && status=0 || status=$?
+app=
+echo "ended $(( $(now_ms) - clicked )) ms after the click, status $status"
+[ "$status" -eq 0 ]

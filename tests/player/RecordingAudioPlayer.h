@@ -1,0 +1,36 @@
+#pragma once
+
+#include "audio/AudioPlayer.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// Stands in for the audio player component in the window's tests: records
+// each command as text in a log that outlives it, and can fail its start.
+class RecordingAudioPlayer : public audio::AudioPlayer {
+public:
+    std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
+    bool failInit = false;
+    QString initFailure = QStringLiteral("Audio engine unavailable");
+
+    void Init() override {
+        *log << QStringLiteral("Init");
+        if (failInit)
+            throw audio::AudioError(initFailure.toStdString());
+    }
+    void InputOpen(const QString& path) override {
+        *log << QStringLiteral("InputOpen(%1)").arg(path);
+    }
+    void Play() override { *log << QStringLiteral("Play"); }
+    void Pause() override { *log << QStringLiteral("Pause"); }
+    void Stop() override { *log << QStringLiteral("Stop"); }
+    void InputSeek(qint32 offset, qint32 range) override {
+        *log << QStringLiteral("InputSeek(%1,%2)").arg(offset).arg(range);
+    }
+    void SetOutputVolume(int balance, int pcm, int master) override {
+        *log << QStringLiteral("SetOutputVolume(%1,%2,%3)").arg(balance).arg(pcm).arg(master);
+    }
+    void OutputReset() override { *log << QStringLiteral("OutputReset"); }
+    QString ErrorString(int code) const override { return QStringLiteral("error %1").arg(code); }
+};

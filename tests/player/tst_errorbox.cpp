@@ -1,0 +1,84 @@
+#include "app/ErrorBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+class TestErrorBox : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fullStopRule_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        auto row = [](const char* tag, const char* in, const char* out) {
+            QTest::newRow(tag) << QString::fromUtf8(in) << QString::fromUtf8(out);
+        };
+        row("letter", "Image bitmap incorrecte", "Image bitmap incorrecte.");
+        row("full stop", "Done.", "Done.");
+        row("closing bracket below the full stop", "Cannot Open Input (x)", "Cannot Open Input (x)");
+        row("exclamation below the full stop", "Erreur !", "Erreur !");
+        row("comma below the full stop", "a,", "a,");
+        row("slash above the full stop", "C:/", "C:/.");
+        row("digit", "Code 12", "Code 12.");
+        row("accented letter", "Impossible d'ouvrir le fichier é", "Impossible d'ouvrir le fichier é.");
+        row("empty", "", "");
+    }
+    void fullStopRule() {
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        QCOMPARE(app::errorBoxText(failure), shown);
+    }
+
+    void guardCatchesAndReports() {
+        QStringList shown;
+        app::setErrorPresenter([&](const QString& text) { shown << text; });
+        bool after = false;
+        QVERIFY(!app::guarded([&] {
+            throw app::Failure(QStringLiteral("Impossible d'ouvrir le fichier /cd/fond.bmp"));
+            after = true;
+        }));
+        QVERIFY(!after);
+        QVERIFY(app::guarded([] {}));
+        QVERIFY(!app::guarded([] { throw 42; }));
+        app::setErrorPresenter({});
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0], QStringLiteral("Impossible d'ouvrir le fichier /cd/fond.bmp."));
+    }
+
+    // The real box: caption, icon, text and a single OK button.
+    void theBoxItself() {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        // The watchdog closes any box left open so the test cannot hang.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        watchdog.start(5000);
+        app::showErrorBox(QStringLiteral("Image bitmap incorrecte"));
+        QCOMPARE(title, QStringLiteral("Vellacor"));
+        QCOMPARE(text, QStringLiteral("Image bitmap incorrecte."));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestErrorBox)
+#include "tst_errorbox.moc"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors and runs the whole
+# test suite, then the audio engine's tests under the thread sanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+export MESA_SHADER_CACHE_DISABLE=true
+
+cmake --preset ci
+cmake --build --preset ci
+cmake --build --preset ci --target format-check
+ctest --preset ci
+
+if [ -f tests/audio/CMakeLists.txt ]; then
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan --target vellacor_audio_tests
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -L audio -LE e2e
+fi
