@@ -13,8 +13,7 @@ ErrorPresenter& presenter() {
 } // namespace
 
 QString errorBoxText(const QString& failure) {
-    if (!failure.isEmpty() && failure.back() > QLatin1Char('.'))
-        return failure + QLatin1Char('.');
+    if (!failure.isEmpty() && failure.back() > QLatin1Char('.')) return failure + QLatin1Char('.');
     return failure;
 }
 
@@ -29,6 +28,8 @@ void showErrorBox(const QString& failure) {
     box.exec();
 }
 
-void setErrorPresenter(ErrorPresenter p) { presenter() = std::move(p); }
+void setErrorPresenter(ErrorPresenter p) {
+    presenter() = std::move(p);
+}
 
 } // namespace app

@@ -5,7 +5,6 @@
 #include "player/PlayerForm.h"
 
 #include <QApplication>
-
 #include <memory>
 
 int main(int argc, char* argv[]) {

@@ -2,7 +2,7 @@
 
 namespace design {
 
-QFont font(const QString& family, int pixelHeight, bool bold, bool italic) {
+QFont typeface(const QString& family, int pixelHeight, bool bold, bool italic) {
     QFont f(family);
     f.setPixelSize(pixelHeight);
     f.setBold(bold);

@@ -17,7 +17,7 @@ inline const QColor clBlue{0, 0, 255};
 inline const QColor clNavy{0, 0, 128};
 
 // A font given by its face and character height in pixels.
-QFont font(const QString& family, int pixelHeight, bool bold = false, bool italic = false);
+QFont typeface(const QString& family, int pixelHeight, bool bold = false, bool italic = false);
 
 // One of the window's pictures, from the application's resources.
 QImage picture(const QString& name);

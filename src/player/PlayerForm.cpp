@@ -12,8 +12,7 @@ namespace {
 constexpr int kFadeMilliseconds = 1000;
 }
 
-TPlayerForm::TPlayerForm(std::unique_ptr<audio::AudioPlayer> player)
-    : player_(std::move(player)) {
+TPlayerForm::TPlayerForm(std::unique_ptr<audio::AudioPlayer> player) : player_(std::move(player)) {
     XaudioPlayer = player_.get();
     buildDesign();
     bindHandlers();
@@ -51,8 +50,7 @@ void TPlayerForm::FormCreate() {
 
 void TPlayerForm::setBaseFolder() {
     RepBase = QDir::currentPath();
-    if (!RepBase.endsWith(QLatin1Char('/')))
-        RepBase += QLatin1Char('/');
+    if (!RepBase.endsWith(QLatin1Char('/'))) RepBase += QLatin1Char('/');
 }
 
 void TPlayerForm::prepareAudio() {
@@ -60,11 +58,12 @@ void TPlayerForm::prepareAudio() {
     XaudioPlayer->Init();
 }
 
-void TPlayerForm::sendInitialVolume() { XaudioPlayer->SetOutputVolume(50, 100, 80); }
+void TPlayerForm::sendInitialVolume() {
+    XaudioPlayer->SetOutputVolume(50, 100, 80);
+}
 
 void TPlayerForm::bquitterClick() {
-    if (quitting_)
-        return;
+    if (quitting_) return;
     quitting_ = true;
     auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
     fade->setDuration(kFadeMilliseconds);
@@ -77,4 +76,6 @@ void TPlayerForm::bquitterClick() {
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void TPlayerForm::BminiClick() { showMinimized(); }
+void TPlayerForm::BminiClick() {
+    showMinimized();
+}

@@ -27,7 +27,7 @@ widgets::Label* titleLabel(QWidget* parent, const QString& name, int left, int t
                            const QColor& colour) {
     auto* label = place<widgets::Label>(parent, name, left, top, width, 40);
     label->setText(QStringLiteral("Vellacor Anglais"));
-    label->setFont(font(kArial, 35, true, true));
+    label->setFont(typeface(kArial, 35, true, true));
     label->setTextColor(colour);
     label->setAlignment(Qt::AlignLeft);
     return label;
@@ -37,13 +37,12 @@ widgets::Label* titleLabel(QWidget* parent, const QString& name, int left, int t
 // themselves to their picture.
 enum class Holder { Thumb, Track, Glyph };
 
-widgets::ImageBox* hiddenPicture(QWidget* parent, const QString& name, int left, int top,
-                                 int width, int height, const QString& picture, Holder kind) {
+widgets::ImageBox* hiddenPicture(QWidget* parent, const QString& name, int left, int top, int width,
+                                 int height, const QString& picture, Holder kind) {
     auto* image = place<widgets::ImageBox>(parent, name, left, top, width, height);
     image->setAutoSize(kind == Holder::Glyph);
     image->setPicture(design::picture(picture));
-    if (kind == Holder::Thumb)
-        image->setCursor(Qt::PointingHandCursor);
+    if (kind == Holder::Thumb) image->setCursor(Qt::PointingHandCursor);
     image->hide();
     return image;
 }
@@ -51,7 +50,7 @@ widgets::ImageBox* hiddenPicture(QWidget* parent, const QString& name, int left,
 widgets::StaticText* readout(QWidget* parent, const QString& name, int left, int top, int width,
                              int height, int fontHeight) {
     auto* text = place<widgets::StaticText>(parent, name, left, top, width, height);
-    text->setFont(font(kCourier, fontHeight, true));
+    text->setFont(typeface(kCourier, fontHeight, true));
     text->setTextColor(QPalette().color(QPalette::WindowText));
     text->setText(kTimeZero);
     text->setFocusPolicy(Qt::NoFocus);
@@ -73,7 +72,7 @@ widgets::SpeedButton* captionButton(QWidget* parent, const QString& name, int le
     auto* button = place<widgets::SpeedButton>(parent, name, left, 1, 25, 25);
     button->setToolTip(hint);
     button->setText(caption);
-    button->setFont(font(kArial, 21));
+    button->setFont(typeface(kArial, 21));
     button->setTextColor(colour);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -95,7 +94,7 @@ void TPlayerForm::buildDesign() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, clSilver);
     setPalette(palette);
-    setFont(font(kSansSerif, 11));
+    setFont(typeface(kSansSerif, 11));
 
     // Design size, centred on the screen until FormCreate covers the screen.
     const QSize screen = screenSize();
@@ -119,8 +118,9 @@ void TPlayerForm::buildListeningPanel() {
     ThumbClickedImage = hiddenPicture(Panel1, QStringLiteral("ThumbClickedImage"), 32, 46, 25, 25,
                                       QStringLiteral("thumb_clicked"), Holder::Thumb);
     ThumbClickedImage->show();
-    ThumbHighlightedImage = hiddenPicture(Panel1, QStringLiteral("ThumbHighlightedImage"), 8, 46,
-                                          25, 25, QStringLiteral("thumb_highlighted"), Holder::Thumb);
+    ThumbHighlightedImage =
+        hiddenPicture(Panel1, QStringLiteral("ThumbHighlightedImage"), 8, 46, 25, 25,
+                      QStringLiteral("thumb_highlighted"), Holder::Thumb);
     TrackImage = hiddenPicture(Panel1, QStringLiteral("TrackImage"), 80, 46, 97, 25,
                                QStringLiteral("track"), Holder::Track);
     Imlecture = hiddenPicture(Panel1, QStringLiteral("Imlecture"), 200, 48, 19, 19,
@@ -149,20 +149,20 @@ void TPlayerForm::buildListeningPanel() {
 void TPlayerForm::buildAlbumPanel() {
     Panel3 = place<widgets::Panel>(this, QStringLiteral("Panel3"), 24, 138, 257, 291);
 
-    LecturePiste = glyphButton(Panel3, QStringLiteral("LecturePiste"), 200, 4,
-                               QStringLiteral("Ecouter le titre sélectionné"),
-                               QStringLiteral("play"));
+    LecturePiste =
+        glyphButton(Panel3, QStringLiteral("LecturePiste"), 200, 4,
+                    QStringLiteral("Ecouter le titre sélectionné"), QStringLiteral("play"));
     ArretPiste = glyphButton(Panel3, QStringLiteral("ArretPiste"), 224, 4,
                              QStringLiteral("Arrêt de la lecture"), QStringLiteral("stop"));
     Label6 = place<widgets::Label>(Panel3, QStringLiteral("Label6"), 8, 5, 177, 28);
     Label6->setText(QStringLiteral("Choisis un album"));
     Label6->setAlignment(Qt::AlignHCenter);
-    Label6->setFont(font(kArial, 21));
+    Label6->setFont(typeface(kArial, 21));
     Label6->setTextColor(clMaroon);
 
     ListeTitres = place<widgets::ListBox>(Panel3, QStringLiteral("ListeTitres"), 5, 32, 244, 254);
     ListeTitres->setItemHeight(16);
-    ListeTitres->setFont(font(kSansSerif, 13, true));
+    ListeTitres->setFont(typeface(kSansSerif, 13, true));
     QPalette palette = ListeTitres->palette();
     palette.setColor(QPalette::Text, clBlue);
     ListeTitres->setPalette(palette);

@@ -11,8 +11,7 @@
 #include <QScreen>
 
 QSize TPlayerForm::screenSize() const {
-    if (screenSizeOverride_)
-        return *screenSizeOverride_;
+    if (screenSizeOverride_) return *screenSizeOverride_;
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(1024, 768);
 }
@@ -50,8 +49,7 @@ void TPlayerForm::layoutButtonBar() {
 }
 
 void TPlayerForm::PeindreFond(QPainter& painter) const {
-    if (!ImageFond)
-        return;
+    if (!ImageFond) return;
     for (const QPoint& origin : tileOrigins(ImageFond->size(), size()))
         painter.drawImage(origin, *ImageFond);
 }

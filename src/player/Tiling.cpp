@@ -5,8 +5,7 @@ std::vector<QPoint> tileOrigins(QSize picture, QSize area) {
     const int w = picture.width();
     const int h = picture.height();
     // A picture without pixels would divide by zero: nothing to draw.
-    if (w <= 0 || h <= 0 || area.width() < 0 || area.height() < 0)
-        return origins;
+    if (w <= 0 || h <= 0 || area.width() < 0 || area.height() < 0) return origins;
     const int rows = area.height() / h;
     const int columns = area.width() / w;
     origins.reserve(static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1));

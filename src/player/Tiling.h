@@ -2,7 +2,6 @@
 
 #include <QPoint>
 #include <QSize>
-
 #include <vector>
 
 // Top-left corners of the tiles that cover an area with a picture: rows

@@ -3,7 +3,6 @@
 #include "audio/AudioPlayer.h"
 
 #include <QStringList>
-
 #include <memory>
 
 // Stands in for the audio player component in the window's tests: records
@@ -16,8 +15,7 @@ public:
 
     void Init() override {
         *log << QStringLiteral("Init");
-        if (failInit)
-            throw audio::AudioError(initFailure.toStdString());
+        if (failInit) throw audio::AudioError(initFailure.toStdString());
     }
     void InputOpen(const QString& path) override {
         *log << QStringLiteral("InputOpen(%1)").arg(path);

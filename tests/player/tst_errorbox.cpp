@@ -18,12 +18,14 @@ private Q_SLOTS:
         };
         row("letter", "Image bitmap incorrecte", "Image bitmap incorrecte.");
         row("full stop", "Done.", "Done.");
-        row("closing bracket below the full stop", "Cannot Open Input (x)", "Cannot Open Input (x)");
+        row("closing bracket below the full stop", "Cannot Open Input (x)",
+            "Cannot Open Input (x)");
         row("exclamation below the full stop", "Erreur !", "Erreur !");
         row("comma below the full stop", "a,", "a,");
         row("slash above the full stop", "C:/", "C:/.");
         row("digit", "Code 12", "Code 12.");
-        row("accented letter", "Impossible d'ouvrir le fichier é", "Impossible d'ouvrir le fichier é.");
+        row("accented letter", "Impossible d'ouvrir le fichier é",
+            "Impossible d'ouvrir le fichier é.");
         row("empty", "", "");
     }
     void fullStopRule() {
@@ -55,8 +57,7 @@ private Q_SLOTS:
         QStringList buttons;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+            if (!box) return;
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
@@ -68,8 +69,7 @@ private Q_SLOTS:
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] {
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->close();
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
         });
         watchdog.start(5000);
         app::showErrorBox(QStringLiteral("Image bitmap incorrecte"));

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+namespace widgets {
+
+// A separator: a lowered vertical line along the right edge (dark grey one pixel in from the
+// edge, white on the edge), the full height of the control. Nothing else is drawn.
+class Bevel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Bevel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace widgets

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace widgets {
+
+// A classic single-selection, unsorted list with a fixed height for every line and a two-pixel
+// sunken edge.
+//
+// Click() is raised whenever the user selects a line with the mouse or the keyboard, and at
+// every left click on a line, even the line already selected; never for a selection made by
+// code. DblClick() is raised at every left double click. The press that completes a double
+// click raises only DblClick(), so a double click on a line gives Click() then DblClick().
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+
+    void setItemHeight(int height);
+    int itemHeight() const { return itemHeight_; }
+
+    // Colour of the lines' text (selected lines use the highlighted text colour).
+    void setTextColor(const QColor& color);
+
+    QStringList items() const;
+
+Q_SIGNALS:
+    void Click();
+    void DblClick();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void flushClick();
+
+    int itemHeight_ = 13;
+    // A press on a line raises its Click() once the event loop runs again, unless the press
+    // turns out to be the second press of a double click, reported right after it.
+    bool clickPending_ = false;
+};
+
+} // namespace widgets
