@@ -69,10 +69,8 @@ void TPlayerForm::bquitterClick() {
     fade->setDuration(kFadeMilliseconds);
     fade->setStartValue(1.0);
     fade->setEndValue(0.0);
-    connect(fade, &QPropertyAnimation::finished, this, [this] {
-        hide();
-        close();
-    });
+    // Closing the main window while it is still shown ends the application.
+    connect(fade, &QPropertyAnimation::finished, this, &QWidget::close);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

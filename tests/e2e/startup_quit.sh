@@ -3,6 +3,7 @@
 # borderless window at 0,0 covering the screen within 2 s; a click on the quit
 # button ends the process within 2 s. A screenshot is left in the work folder.
 set -euo pipefail
+trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
 program=$1 content=$2 work=$3
 mkdir -p "$work"
 export XDG_RUNTIME_DIR=$(mktemp -d)
@@ -43,24 +44,26 @@ echo "window shown after ${shown} ms"
 count=$(xdotool search --onlyvisible --pid "$app" | wc -l)
 [ "$count" -eq 1 ] || { echo "expected one visible window, found $count"; exit 1; }
 info=$(xwininfo -id "$window")
-echo "$info" | grep -q 'Absolute upper-left X:  0' || { echo "$info"; exit 1; }
-echo "$info" | grep -q 'Absolute upper-left Y:  0' || { echo "$info"; exit 1; }
-echo "$info" | grep -q 'Width: 1024' || { echo "$info"; exit 1; }
-echo "$info" | grep -q 'Height: 768' || { echo "$info"; exit 1; }
-echo "$info" | grep -q 'Border width: 0' || { echo "$info"; exit 1; }
+grep -q 'Absolute upper-left X:  0' <<<"$info" || { echo "$info"; exit 1; }
+grep -q 'Absolute upper-left Y:  0' <<<"$info" || { echo "$info"; exit 1; }
+grep -q 'Width: 1024' <<<"$info" || { echo "$info"; exit 1; }
+grep -q 'Height: 768' <<<"$info" || { echo "$info"; exit 1; }
+grep -q 'Border width: 0' <<<"$info" || { echo "$info"; exit 1; }
 # Borderless: the station asks the window manager for no decorations.
-xprop -id "$window" _MOTIF_WM_HINTS | grep -q '0x2, 0x0, 0x0' \
-  || { xprop -id "$window" _MOTIF_WM_HINTS; echo "window is decorated"; exit 1; }
+# _MOTIF_WM_HINTS = flags, functions, decorations, ...: decorations given, and none.
+hints=$(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //')
+flags=$(echo "$hints" | cut -d, -f1) decorations=$(echo "$hints" | cut -d, -f3)
+if (( (flags & 2) == 0 || decorations != 0 )); then echo "window is decorated: $hints"; exit 1; fi
 
 # Let the home page render, then keep a screenshot.
 sleep 3
-import -window root "$work/station.png" 2>/dev/null || true
+[ -n "${E2E_NOSHOT:-}" ] || import -window root "$work/station.png" 2>/dev/null || true
 
 # The quit button ends the bar, 24 pixels short of the right edge.
-xdotool mousemove 987 73 click 1
+xdotool mousemove 987 73 sleep 0.3 click 1
 clicked=$(now_ms)
 while kill -0 "$app" 2>/dev/null && [ $(( $(now_ms) - clicked )) -lt 2000 ]; do sleep 0.05; done
-if kill -0 "$app" 2>/dev/null; then echo "still running 2 s after the quit click"; exit 1; fi
+if kill -0 "$app" 2>/dev/null; then echo "still running 2 s after the quit click"; [ -n "${E2E_DEBUG:-}" ] && gdb -p "$app" -batch -ex "thread 1" -ex "bt 30" 2>/dev/null | grep "^#"; exit 1; fi
 wait "$app" && status=0 || status=$?
 app=
 echo "ended $(( $(now_ms) - clicked )) ms after the click, status $status"

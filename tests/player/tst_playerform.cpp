@@ -45,6 +45,19 @@ QWidget* control(const Station& station, const char* name) {
     return w;
 }
 
+// Counts close events that reach a window while it is shown.
+class CloseWatcher : public QObject {
+public:
+    int visibleWhenClosed = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && static_cast<QWidget*>(watched)->isVisible())
+            ++visibleWhenClosed;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestPlayerForm : public QObject {
@@ -327,11 +340,15 @@ private Q_SLOTS:
         Station station = startStation({640, 480});
         station.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(station.form.get(), 5000));
+        CloseWatcher closes;
+        station.form->installEventFilter(&closes);
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(station.form->bquitter, Qt::LeftButton);
         QVERIFY(station.form->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!station.form->isVisible(), 5000);
+        // Closed while still shown: that is what ends the application.
+        QTRY_COMPARE_WITH_TIMEOUT(closes.visibleWhenClosed, 1, 5000);
+        QVERIFY(!station.form->isVisible());
         QVERIFY2(clock.elapsed() >= 900, "the fade lasts about a second");
         QVERIFY(!station.commands->contains(QStringLiteral("OutputReset")));
         station.form.reset();
