@@ -1,0 +1,151 @@
+#include "audio/Mp3Player.h"
+
+#include "audio/Doorbell.h"
+#include "audio/ErrorCodes.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <algorithm>
+#include <mpg123.h>
+#include <system_error>
+
+namespace audio {
+
+Mp3Player::Mp3Player(QObject* parent) : Mp3Player(EngineOptions{}, parent) {}
+
+namespace {
+EngineOptions withOutput(OutputFactory factory) {
+    EngineOptions options;
+    options.output = std::move(factory);
+    return options;
+}
+} // namespace
+
+Mp3Player::Mp3Player(OutputFactory factory, QObject* parent)
+    : Mp3Player(withOutput(std::move(factory)), parent) {}
+
+Mp3Player::Mp3Player(EngineOptions options, QObject* parent)
+    : AudioPlayer(parent), options_(std::move(options)) {}
+
+Mp3Player::~Mp3Player() {
+    engine_.reset(); // joins the player thread; its undelivered events die with us
+    doorbell_.reset();
+}
+
+void Mp3Player::Init() {
+    if (engine_) return;
+    // The decoder library must be able to make a handle before anything starts.
+    int err = MPG123_OK;
+    mpg123_handle* probe = mpg123_new(nullptr, &err);
+    if (!probe)
+        throw AudioError(std::string("Cannot start the MP3 decoder: ") +
+                         mpg123_plain_strerror(err));
+    mpg123_delete(probe);
+
+    // Ringing the doorbell is all the player thread does to the UI thread.
+    try {
+        doorbell_ = std::make_unique<Doorbell>(this, "deliverEvents");
+        events_ = std::make_shared<EventQueue>([bell = doorbell_.get()] { bell->ring(); });
+        engine_ = std::make_unique<PlayerEngine>(options_, events_);
+    } catch (const std::system_error& e) {
+        events_.reset();
+        doorbell_.reset();
+        throw AudioError(std::string("Cannot start the audio player thread: ") + e.what());
+    }
+}
+
+void Mp3Player::send(PlayerCommand::Kind kind, int a, int b, int c) {
+    Init();
+    engine_->post(PlayerCommand{kind, generation_, QString(), a, b, c});
+}
+
+void Mp3Player::InputOpen(const QString& path) {
+    Init();
+    ++generation_;
+    engine_->post(PlayerCommand{PlayerCommand::Kind::Open, generation_, path, 0, 0, 0});
+}
+
+void Mp3Player::Play() {
+    send(PlayerCommand::Kind::Play);
+}
+void Mp3Player::Pause() {
+    send(PlayerCommand::Kind::Pause);
+}
+void Mp3Player::Stop() {
+    send(PlayerCommand::Kind::Stop);
+}
+
+void Mp3Player::InputSeek(qint32 offset, qint32 range) {
+    send(PlayerCommand::Kind::Seek, offset, range);
+}
+
+void Mp3Player::SetOutputVolume(int balance, int pcmLevel, int masterLevel) {
+    Init();
+    const auto level = [](int requested, int current) {
+        return requested == -1 ? current : std::clamp(requested, 0, 100);
+    };
+    balance_ = level(balance, balance_);
+    pcmLevel_ = level(pcmLevel, pcmLevel_);
+    masterLevel_ = level(masterLevel, masterLevel_);
+    send(PlayerCommand::Kind::Volume, balance_, pcmLevel_, masterLevel_);
+}
+
+void Mp3Player::OutputReset() {
+    send(PlayerCommand::Kind::Reset);
+}
+
+QString Mp3Player::ErrorString(int code) const {
+    return errorText(code);
+}
+
+void Mp3Player::deliverEvents() {
+    // One event at a time: a handler may send InputOpen (new generation) or
+    // open a modal box whose event loop delivers the following events.
+    QPointer<Mp3Player> self(this);
+    while (self && events_) {
+        const std::optional<PlayerEvent> e = events_->pop();
+        if (!e) break;
+        if (e->generation != 0 && e->generation != generation_) continue; // stale input
+        deliver(*e);
+    }
+}
+
+void Mp3Player::deliver(const PlayerEvent& e) {
+    using K = PlayerEvent::Kind;
+    switch (e.kind) {
+    case K::Ready:
+        Q_EMIT NotifyReady();
+        break;
+    case K::Nack:
+        Q_EMIT NotifyNack(static_cast<quint8>(e.a), static_cast<qint16>(e.b));
+        break;
+    case K::PlayerState:
+        Q_EMIT NotifyPlayerState(static_cast<int>(e.a));
+        break;
+    case K::InputState:
+        Q_EMIT NotifyInputState(static_cast<int>(e.a));
+        break;
+    case K::Position:
+        Q_EMIT NotifyInputPosition(static_cast<quint32>(e.a), static_cast<quint32>(e.b));
+        break;
+    case K::Timecode:
+        Q_EMIT NotifyInputTimecode(static_cast<quint8>(e.a), static_cast<quint8>(e.b),
+                                   static_cast<quint8>(e.c), static_cast<quint8>(e.d));
+        break;
+    case K::Duration:
+        Q_EMIT NotifyStreamDuration(static_cast<quint32>(e.a));
+        break;
+    case K::OutputState:
+        Q_EMIT NotifyOutputState(static_cast<int>(e.a));
+        break;
+    case K::Volume:
+        // Report the levels last asked for: answers to volume commands still
+        // in flight then agree with the track bar instead of dragging it back.
+        Q_EMIT NotifyOutputVolume(static_cast<quint8>(masterLevel_), static_cast<quint8>(pcmLevel_),
+                                  static_cast<quint8>(balance_));
+        Q_EMIT NotifyOutputMasterLevel(static_cast<quint8>(masterLevel_));
+        break;
+    }
+}
+
+} // namespace audio

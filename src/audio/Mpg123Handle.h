@@ -1,0 +1,20 @@
+#pragma once
+
+#include "audio/ByteSource.h"
+
+#include <mpg123.h>
+
+namespace audio {
+
+// A libmpg123 handle set up the way the player needs it (float stereo output
+// at the stream's rate, gapless, quiet, frame index with pre-frames for
+// sample-accurate seeks) and reading `source` through our callbacks, so that
+// read errors are seen. Null when libmpg123 cannot make one. The source must
+// outlive the handle.
+mpg123_handle* newMpg123Handle(ByteSource* source);
+
+struct Mpg123Deleter {
+    void operator()(mpg123_handle* mh) const;
+};
+
+} // namespace audio

@@ -1,0 +1,361 @@
+#include "audio/PlayerEngine.h"
+
+#include "audio/NullOutput.h"
+#include "audio/Position.h"
+#include "audio/SdlOutput.h"
+
+#include <algorithm>
+
+namespace audio {
+namespace {
+constexpr std::size_t kChunkFrames = 4096; // one decoder read
+constexpr std::size_t kFillBudget = 16384; // frames handed over before commands are looked at
+constexpr auto kScanSlice = std::chrono::microseconds(2000);
+} // namespace
+
+PlayerEngine::PlayerEngine(EngineOptions options, std::shared_ptr<EventQueue> events)
+    : options_(std::move(options)), events_(std::move(events)), buffer_(kChunkFrames * 2),
+      thread_([this] { run(); }) {}
+
+PlayerEngine::~PlayerEngine() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void PlayerEngine::post(PlayerCommand command) {
+    {
+        std::lock_guard lock(mutex_);
+        commands_.push_back(std::move(command));
+    }
+    wake_.notify_one();
+}
+
+void PlayerEngine::run() {
+    output_ = options_.output ? options_.output() : std::make_unique<SdlOutput>();
+    if (!output_) {
+        // A factory that cannot make an output: behave as with no device.
+        auto none = std::make_shared<NullDevice>();
+        none->available = false;
+        output_ = std::make_unique<NullOutput>(NullOutputOptions{}, none);
+    }
+    output_->setGain(gains_.left, gains_.right);
+    emitEvent(PlayerEvent::Kind::Ready, 0);
+
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        while (!commands_.empty() && !quit_) {
+            PlayerCommand c = std::move(commands_.front());
+            commands_.pop_front();
+            lock.unlock();
+            handle(c);
+            lock.lock();
+        }
+        if (quit_) break;
+        lock.unlock();
+
+        Clock::time_point now = Clock::now();
+        Clock::time_point deadline = Clock::time_point::max();
+        if (state_ == Playing) {
+            deadline = playingStep(now);
+        } else if (output_->isOpen()) {
+            if (now - idleSince_ >= options_.idleClose)
+                closeOutputKeepingPlace();
+            else
+                deadline = idleSince_ + options_.idleClose;
+        }
+        if (scanner_.active()) {
+            scanStep();
+            if (scanner_.active()) deadline = now; // more to scan: just look at the commands
+        }
+
+        lock.lock();
+        if (deadline == Clock::time_point::max())
+            wake_.wait(lock, [this] { return quit_ || !commands_.empty(); });
+        else if (deadline > Clock::now())
+            wake_.wait_until(lock, deadline, [this] { return quit_ || !commands_.empty(); });
+    }
+    lock.unlock();
+
+    scanner_.reset();
+    decoder_.reset();
+    output_->close();
+    output_.reset();
+}
+
+// One pass of playing: feed the output, report the position, see the end.
+// Returns when the thread should look again.
+PlayerEngine::Clock::time_point PlayerEngine::playingStep(Clock::time_point now) {
+    if (output_->lost()) {
+        outputLost();
+        return Clock::time_point::max();
+    }
+    const bool hungry = fill(kFillBudget);
+    if (atEnd() && output_->pending() == 0) {
+        endOfStream();
+        return Clock::time_point::max();
+    }
+    if (now >= nextTick_) {
+        emitPosition(inputGeneration_);
+        nextTick_ = now + options_.tick;
+    }
+    if (hungry) return now; // the output takes all it gets: decode on
+    Clock::time_point next = nextTick_;
+    if (atEnd()) {
+        const auto rate = std::max(1, decoder_->format().rate);
+        const auto left =
+            std::chrono::microseconds(qint64(output_->pending()) * 1000000 / rate + 1000);
+        next = std::min(next, now + left);
+    }
+    return next;
+}
+
+// Hands decoded frames to the output until it is full, the stream is over or
+// `budget` frames went. True when it stopped for the budget with room left
+// (a real-time output fills up long before the budget is spent).
+bool PlayerEngine::fill(std::size_t budget) {
+    std::size_t handed = 0;
+    while (handed < budget) {
+        if (carryFrames_ == 0) {
+            if (decoderDone_) return false;
+            std::size_t frames = 0;
+            const auto status = decoder_->read(buffer_.data(), kChunkFrames, frames);
+            carryOffset_ = 0;
+            carryFrames_ = frames;
+            if (status != Mp3Decoder::Status::Ok) decoderDone_ = true;
+            continue;
+        }
+        const std::size_t offered = carryFrames_;
+        const std::size_t n = output_->write(buffer_.data() + carryOffset_ * 2, offered);
+        carryOffset_ += n;
+        carryFrames_ -= n;
+        writePos_ += qint64(n);
+        handed += n;
+        if (n < offered) return false; // full: the rest waits for the next tick
+    }
+    // The whole budget went and there is room still: an output that takes
+    // everything at once (flat-out null output).
+    return output_->writable() > 0;
+}
+
+void PlayerEngine::endOfStream() {
+    output_->setPaused(true);
+    idleSince_ = Clock::now();
+    if (!decoder_->lengthExact() || decoder_->length() != writePos_) {
+        // The end tells the length better than any estimate or scan.
+        scanner_.reset();
+        decoder_->setExactLength(writePos_);
+        emitDuration(inputGeneration_);
+    }
+    emitPosition(inputGeneration_);
+    setState(EndOfStream, inputGeneration_);
+}
+
+void PlayerEngine::scanStep() {
+    if (!scanner_.step(kScanSlice)) return;
+    if (decoder_ && scanner_.samples() > 0) {
+        scanner_.shareIndex(*decoder_);
+        if (!decoder_->lengthExact()) {
+            decoder_->setExactLength(scanner_.samples());
+            emitDuration(inputGeneration_);
+        }
+    }
+    scanner_.reset();
+}
+
+void PlayerEngine::handle(const PlayerCommand& c) {
+    switch (c.kind) {
+    case PlayerCommand::Kind::Open:
+        return open(c);
+    case PlayerCommand::Kind::Play:
+        return play(c);
+    case PlayerCommand::Kind::Pause:
+        return pause(c);
+    case PlayerCommand::Kind::Stop:
+        return stop(c);
+    case PlayerCommand::Kind::Seek:
+        return seek(c);
+    case PlayerCommand::Kind::Volume:
+        return setVolume(c);
+    case PlayerCommand::Kind::Reset:
+        return reset(c);
+    }
+}
+
+void PlayerEngine::open(const PlayerCommand& c) {
+    const bool wasActive = state_ == Playing || state_ == Paused;
+    const bool hadInput = decoder_ != nullptr;
+    if (output_->isOpen()) {
+        output_->flush();
+        output_->setPaused(true);
+    }
+    scanner_.reset();
+    decoder_.reset();
+    carryFrames_ = carryOffset_ = 0;
+    decoderDone_ = false;
+    writePos_ = floorPos_ = 0;
+    state_ = Stopped;
+    idleSince_ = Clock::now();
+    inputGeneration_ = c.generation;
+
+    SourceResult src = options_.source ? options_.source(c.path) : openFileSource(c.path);
+    ErrorCode error = src.error;
+    if (error == NoError && !src.source) error = CannotOpenFile;
+    if (error == NoError) {
+        decoder_ = std::make_unique<Mp3Decoder>();
+        error = decoder_->open(std::move(src.source));
+        if (error != NoError) decoder_.reset();
+    }
+    if (error != NoError) {
+        nack(Command::InputOpen, error, c.generation);
+        if (hadInput || wasActive) setState(Stopped, c.generation);
+        return;
+    }
+    if (wasActive) setState(Stopped, c.generation);
+    // The scan finds the length of a stream without header, and for every
+    // stream a frame index that makes seeks far ahead fast.
+    scanner_.start(decoder_->cloneSource());
+    emitEvent(PlayerEvent::Kind::InputState, c.generation, 0);
+    emitDuration(c.generation);
+    emitPosition(c.generation);
+}
+
+void PlayerEngine::play(const PlayerCommand& c) {
+    if (!decoder_) return nack(Command::Play, NoInput, c.generation);
+    if (state_ == Playing) return;
+    if (!ensureOutput()) return nack(Command::Play, NoAudioDevice, c.generation);
+    if (state_ != Paused && atEnd()) seekTo(0);
+    output_->setPaused(false);
+    setState(Playing, c.generation);
+    emitDuration(c.generation);
+    nextTick_ = Clock::now();
+}
+
+void PlayerEngine::pause(const PlayerCommand& c) {
+    if (!decoder_) return nack(Command::Pause, NoInput, c.generation);
+    if (state_ == Paused) return;
+    if (state_ != Playing) return nack(Command::Pause, NotPlaying, c.generation);
+    output_->setPaused(true);
+    idleSince_ = Clock::now();
+    emitPosition(c.generation);
+    setState(Paused, c.generation);
+}
+
+void PlayerEngine::stop(const PlayerCommand& c) {
+    if (output_->isOpen()) {
+        output_->flush();
+        output_->setPaused(true);
+    }
+    idleSince_ = Clock::now();
+    if (decoder_) seekTo(0);
+    setState(Stopped, c.generation);
+    if (decoder_) emitPosition(c.generation);
+}
+
+void PlayerEngine::seek(const PlayerCommand& c) {
+    if (!decoder_) return nack(Command::InputSeek, NoInput, c.generation);
+    if (c.b <= 0 || c.a < 0) return nack(Command::InputSeek, BadArgument, c.generation);
+    seekTo(seekTarget(c.a, c.b, decoder_->length()));
+    // Never a player-state event here: the station answers state 0 with a seek.
+    if (state_ == EndOfStream) state_ = Stopped;
+    emitPosition(c.generation);
+    nextTick_ = Clock::now() + options_.tick;
+}
+
+void PlayerEngine::setVolume(const PlayerCommand& c) {
+    gains_ = gainsFor(c.a, c.b, c.c);
+    output_->setGain(gains_.left, gains_.right);
+    emitEvent(PlayerEvent::Kind::Volume, 0, c.c, c.b, c.a);
+}
+
+void PlayerEngine::reset(const PlayerCommand& c) {
+    closeOutputKeepingPlace();
+    if (state_ == Playing || state_ == Paused) setState(Stopped, c.generation);
+}
+
+bool PlayerEngine::ensureOutput() {
+    const OutputFormat format = decoder_->format();
+    if (output_->isOpen() && !output_->lost() && format == currentFormat_) return true;
+    if (output_->isOpen()) closeOutputKeepingPlace();
+    const bool ok = output_->open(format);
+    if (ok) {
+        currentFormat_ = format;
+        output_->setGain(gains_.left, gains_.right);
+    }
+    reportOutput(ok ? 0 : 1);
+    return ok;
+}
+
+void PlayerEngine::outputLost() {
+    closeOutputKeepingPlace();
+    reportOutput(1);
+    setState(Paused, inputGeneration_);
+}
+
+void PlayerEngine::closeOutputKeepingPlace() {
+    if (!output_->isOpen()) return;
+    const qint64 place = heard();
+    const bool rewind = decoder_ && place < writePos_;
+    output_->close();
+    idleSince_ = Clock::now();
+    if (rewind) seekTo(place);
+}
+
+void PlayerEngine::seekTo(qint64 sample) {
+    if (output_->isOpen()) output_->flush();
+    carryFrames_ = carryOffset_ = 0;
+    if (decoder_->seek(sample)) {
+        writePos_ = decoder_->position();
+        decoderDone_ = false;
+    } else {
+        // Past the real end, or the input cannot be read there.
+        writePos_ = sample;
+        decoderDone_ = true;
+    }
+    floorPos_ = writePos_;
+}
+
+qint64 PlayerEngine::heard() const {
+    const qint64 queued = output_->isOpen() ? qint64(output_->pending()) : 0;
+    return std::max(floorPos_, writePos_ - queued);
+}
+
+void PlayerEngine::setState(PlayerState s, quint64 generation) {
+    state_ = s;
+    emitEvent(PlayerEvent::Kind::PlayerState, generation, s);
+}
+
+void PlayerEngine::emitEvent(PlayerEvent::Kind kind, quint64 generation, qint64 a, qint64 b,
+                             qint64 c, qint64 d) {
+    events_->push(PlayerEvent{kind, generation, a, b, c, d});
+}
+
+void PlayerEngine::nack(Command command, ErrorCode code, quint64 generation) {
+    emitEvent(PlayerEvent::Kind::Nack, generation, qint64(command), code);
+}
+
+void PlayerEngine::emitPosition(quint64 generation) {
+    if (!decoder_) return;
+    const qint64 at = heard();
+    const StreamPosition p = positionFor(at, decoder_->length());
+    const Timecode t = timecodeFor(at, decoder_->format().rate);
+    emitEvent(PlayerEvent::Kind::Position, generation, p.offset, p.range);
+    emitEvent(PlayerEvent::Kind::Timecode, generation, t.hours, t.minutes, t.seconds, t.fractions);
+}
+
+void PlayerEngine::emitDuration(quint64 generation) {
+    if (!decoder_) return;
+    emitEvent(PlayerEvent::Kind::Duration, generation,
+              durationSeconds(decoder_->length(), decoder_->format().rate));
+}
+
+void PlayerEngine::reportOutput(int state) {
+    if (state == reportedOutput_) return;
+    reportedOutput_ = state;
+    emitEvent(PlayerEvent::Kind::OutputState, 0, state);
+}
+
+} // namespace audio

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "audio/AudioOutput.h"
+#include "audio/AudioPlayer.h"
+#include "audio/ByteSource.h"
+#include "audio/LengthScanner.h"
+#include "audio/Mp3Decoder.h"
+#include "audio/PlayerEvents.h"
+#include "audio/Volume.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace audio {
+
+// How a player is put together; every member has a default.
+struct EngineOptions {
+    // Makes the output on the player thread; null means SDL2.
+    OutputFactory output;
+    // Opens an input; null means the file itself.
+    SourceOpener source;
+    // Period of the position and time-code events while playing.
+    std::chrono::milliseconds tick{60};
+    // The output device is closed after this long without playing.
+    std::chrono::milliseconds idleClose{5000};
+};
+
+// The player thread: owns the decoder, the length scan and the output, runs
+// the commands in the order they were posted and reports through the queue.
+class PlayerEngine {
+public:
+    // Starts the thread; throws std::system_error when it cannot.
+    PlayerEngine(EngineOptions options, std::shared_ptr<EventQueue> events);
+    // Stops and joins the thread, whatever it is doing.
+    ~PlayerEngine();
+    PlayerEngine(const PlayerEngine&) = delete;
+    PlayerEngine& operator=(const PlayerEngine&) = delete;
+
+    // Any thread; never blocks for longer than a queue insertion.
+    void post(PlayerCommand command);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void run();
+    void handle(const PlayerCommand& c);
+    void open(const PlayerCommand& c);
+    void play(const PlayerCommand& c);
+    void pause(const PlayerCommand& c);
+    void stop(const PlayerCommand& c);
+    void seek(const PlayerCommand& c);
+    void setVolume(const PlayerCommand& c);
+    void reset(const PlayerCommand& c);
+
+    bool fill(std::size_t budget);
+    Clock::time_point playingStep(Clock::time_point now);
+    void endOfStream();
+    void scanStep();
+    bool ensureOutput();
+    void outputLost();
+    void closeOutputKeepingPlace();
+    void seekTo(qint64 sample);
+    qint64 heard() const;
+    bool atEnd() const { return decoderDone_ && carryFrames_ == 0; }
+    void setState(PlayerState s, quint64 generation);
+
+    void emitEvent(PlayerEvent::Kind kind, quint64 generation, qint64 a = 0, qint64 b = 0,
+                   qint64 c = 0, qint64 d = 0);
+    void nack(Command command, ErrorCode code, quint64 generation);
+    void emitPosition(quint64 generation);
+    void emitDuration(quint64 generation);
+    void reportOutput(int state);
+
+    EngineOptions options_;
+    std::shared_ptr<EventQueue> events_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<PlayerCommand> commands_;
+    bool quit_ = false;
+
+    // Player thread only from here on.
+    std::unique_ptr<AudioOutput> output_;
+    std::unique_ptr<Mp3Decoder> decoder_;
+    LengthScanner scanner_;
+    quint64 inputGeneration_ = 0;
+    PlayerState state_ = Stopped;
+    int reportedOutput_ = -1;
+    OutputFormat currentFormat_; // of the open output
+    Gains gains_;
+    std::vector<float> buffer_;
+    std::size_t carryOffset_ = 0; // frames of buffer_ not yet handed over
+    std::size_t carryFrames_ = 0;
+    bool decoderDone_ = false;
+    qint64 writePos_ = 0; // stream sample of the next frame handed to the output
+    qint64 floorPos_ = 0; // the heard position never goes below the last seek
+    Clock::time_point nextTick_{};
+    Clock::time_point idleSince_{};
+
+    std::thread thread_; // last: starts once everything above exists
+};
+
+} // namespace audio

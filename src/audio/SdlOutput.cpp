@@ -1,0 +1,204 @@
+#include "audio/SdlOutput.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace audio {
+namespace {
+
+// SDL's subsystem counts are process-wide and not thread-safe.
+std::mutex& sdlMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A device thread that has not called back for this long while playing has stalled.
+constexpr std::int64_t kStallNs = 2'000'000'000;
+
+} // namespace
+
+SdlOutput::SdlOutput(double bufferSeconds) : bufferSeconds_(bufferSeconds) {}
+
+SdlOutput::~SdlOutput() {
+    close();
+    stopSubsystem();
+}
+
+bool SdlOutput::startSubsystem() {
+    if (subsystem_) return true;
+    std::lock_guard lock(sdlMutex());
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Vellacor");
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return subsystem_;
+}
+
+void SdlOutput::stopSubsystem() {
+    if (!subsystem_) return;
+    std::lock_guard lock(sdlMutex());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+}
+
+bool SdlOutput::open(const OutputFormat& format) {
+    close();
+    if (restartSubsystem_) {
+        stopSubsystem();
+        restartSubsystem_ = false;
+    }
+    if (!startSubsystem()) {
+        restartSubsystem_ = true;
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = format.rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = static_cast<Uint8>(format.channels);
+    // About 20 ms a callback.
+    Uint16 samples = 256;
+    while (samples < format.rate / 50)
+        samples = static_cast<Uint16>(samples * 2);
+    want.samples = samples;
+    want.callback = &SdlOutput::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        restartSubsystem_ = true;
+        return false;
+    }
+    format_ = format;
+    latencyFrames_ = 2 * std::size_t(have.samples);
+    capacity_ = std::max<std::size_t>(std::size_t(bufferSeconds_ * format.rate), 2 * have.samples);
+    {
+        std::lock_guard lock(mutex_);
+        ring_.assign(capacity_ * std::size_t(format.channels), 0.0f);
+        head_ = fill_ = 0;
+        paused_ = true;
+    }
+    lastCallbackNs_ = lastDataNs_ = 0;
+    return true;
+}
+
+void SdlOutput::close() {
+    if (device_ == 0) return;
+    if (lost()) restartSubsystem_ = true;
+    SDL_CloseAudioDevice(device_); // joins the device thread
+    device_ = 0;
+    std::lock_guard lock(mutex_);
+    head_ = fill_ = 0;
+    paused_ = true;
+}
+
+std::size_t SdlOutput::writable() const {
+    if (device_ == 0) return 0;
+    std::lock_guard lock(mutex_);
+    return capacity_ - fill_;
+}
+
+std::size_t SdlOutput::write(const float* samples, std::size_t frames) {
+    if (device_ == 0) return 0;
+    const auto ch = std::size_t(format_.channels);
+    std::lock_guard lock(mutex_);
+    const std::size_t n = std::min(frames, capacity_ - fill_);
+    std::size_t tail = (head_ + fill_) % capacity_;
+    std::size_t done = 0;
+    while (done < n) {
+        const std::size_t run = std::min(n - done, capacity_ - tail);
+        std::memcpy(&ring_[tail * ch], samples + done * ch, run * ch * sizeof(float));
+        done += run;
+        tail = (tail + run) % capacity_;
+    }
+    fill_ += n;
+    return n;
+}
+
+std::size_t SdlOutput::pending() const {
+    if (device_ == 0) return 0;
+    std::size_t queued = 0;
+    bool paused = true;
+    {
+        std::lock_guard lock(mutex_);
+        queued = fill_;
+        paused = paused_;
+    }
+    // What the device took is heard within its latency; it drains once starved.
+    const std::int64_t last = lastDataNs_.load();
+    if (last == 0) return queued;
+    const std::int64_t since = paused ? 0 : nowNs() - last;
+    const auto drained = std::size_t(std::max<std::int64_t>(0, since) * format_.rate / 1000000000);
+    return queued + (drained >= latencyFrames_ ? 0 : latencyFrames_ - drained);
+}
+
+void SdlOutput::setPaused(bool paused) {
+    if (device_ == 0) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (paused_ == paused) return;
+        paused_ = paused;
+        resumedNs_ = nowNs();
+    }
+    if (!paused && lastDataNs_.load() != 0) lastDataNs_ = nowNs();
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+void SdlOutput::flush() {
+    if (device_ == 0) return;
+    std::lock_guard lock(mutex_);
+    head_ = fill_ = 0;
+    lastDataNs_ = 0;
+}
+
+void SdlOutput::setGain(float left, float right) {
+    std::lock_guard lock(mutex_);
+    gains_ = {left, right};
+}
+
+bool SdlOutput::lost() const {
+    if (device_ == 0) return false;
+    if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) return true;
+    std::int64_t resumed = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (paused_) return false;
+        resumed = resumedNs_;
+    }
+    const std::int64_t now = nowNs();
+    const std::int64_t last = std::max(lastCallbackNs_.load(), resumed);
+    return now - last > kStallNs;
+}
+
+void SdlOutput::callback(void* self, std::uint8_t* stream, int len) {
+    auto* out = static_cast<SdlOutput*>(self);
+    const auto frames = std::size_t(len) / (sizeof(float) * std::size_t(out->format_.channels));
+    out->render(reinterpret_cast<float*>(stream), frames);
+}
+
+void SdlOutput::render(float* out, std::size_t frames) {
+    const auto ch = std::size_t(format_.channels);
+    const std::int64_t now = nowNs();
+    lastCallbackNs_ = now;
+    std::lock_guard lock(mutex_);
+    const std::size_t n = std::min(frames, fill_);
+    std::size_t done = 0;
+    while (done < n) {
+        const std::size_t run = std::min(n - done, capacity_ - head_);
+        std::memcpy(out + done * ch, &ring_[head_ * ch], run * ch * sizeof(float));
+        done += run;
+        head_ = (head_ + run) % capacity_;
+    }
+    fill_ -= n;
+    applyGains(out, n, format_.channels, gains_);
+    std::memset(out + n * ch, 0, (frames - n) * ch * sizeof(float));
+    if (n > 0) lastDataNs_ = now;
+}
+
+} // namespace audio

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# End-to-end check of the audio component: plays the 440-then-880 Hz fixture
+# through SDL2 into a PulseAudio null sink started here, records the sink's
+# monitor and checks the tone's frequencies (zero crossings, 1 %) and length
+# (50 ms). Usage: e2e_pulse.sh <audio_play_file> <tone-440-880.mp3>
+set -u
+player=$1
+mp3=$2
+
+tmp=$(mktemp -d)
+pa_pid=
+rec_pid=
+cleanup() {
+    [ -n "$rec_pid" ] && kill "$rec_pid" 2>/dev/null
+    [ -n "$pa_pid" ] && kill "$pa_pid" 2>/dev/null
+    [ -n "$pa_pid" ] && wait "$pa_pid" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+socket="$XDG_RUNTIME_DIR/pulse-native"
+export PULSE_SERVER="unix:$socket"
+
+timeout 80 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+    --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
+    --load="module-null-sink sink_name=capture rate=44100 channels=2" \
+    >"$tmp/pulse.log" 2>&1 &
+pa_pid=$!
+for _ in $(seq 50); do
+    pactl info >/dev/null 2>&1 && break
+    sleep 0.1
+done
+if ! pactl info >/dev/null 2>&1; then
+    echo "FAIL: PulseAudio did not start"; cat "$tmp/pulse.log"; exit 1
+fi
+pactl set-default-sink capture
+
+parecord -d capture.monitor --raw --format=s16le --rate=44100 --channels=2 "$tmp/out.raw" &
+rec_pid=$!
+sleep 0.5
+
+SDL_AUDIODRIVER=pulseaudio timeout 40 "$player" "$mp3"
+status=$?
+sleep 0.5
+kill "$rec_pid" 2>/dev/null; wait "$rec_pid" 2>/dev/null; rec_pid=
+if [ "$status" -ne 0 ]; then
+    echo "FAIL: the player exited with $status"; exit 1
+fi
+
+python3 - "$tmp/out.raw" <<'PY'
+import array, sys
+data = array.array('h')
+with open(sys.argv[1], 'rb') as f:
+    data.frombytes(f.read())
+left = data[0::2]
+rate = 44100
+loud = [i for i, v in enumerate(left) if abs(v) > 1000]
+if not loud:
+    print("FAIL: silence captured"); sys.exit(1)
+first, last = loud[0], loud[-1]
+length = (last - first + 1) / rate
+def frequency(a, b):
+    seg = left[first + int(a * rate): first + int(b * rate)]
+    crossings = sum(1 for x, y in zip(seg, seg[1:]) if (x < 0) != (y < 0))
+    return crossings / 2 / (b - a)
+f1, f2 = frequency(0.1, 1.4), frequency(1.6, 2.9)
+print(f"length {length:.4f} s, first half {f1:.2f} Hz, second half {f2:.2f} Hz")
+ok = abs(length - 3.0) <= 0.05 and abs(f1 - 440) <= 4.4 and abs(f2 - 880) <= 8.8
+print("PASS" if ok else "FAIL")
+sys.exit(0 if ok else 1)
+PY

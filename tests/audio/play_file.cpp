@@ -1,0 +1,43 @@
+// Plays one MP3 file through the component's default (SDL2) output, as the
+// station does: Play when the input is open, until the end of the stream.
+// Exit status: 0 played to the end, 2 refused, 3 output lost, 4 timed out.
+
+#include "audio/Mp3Player.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s file.mp3\n", argv[0]);
+        return 1;
+    }
+    audio::Mp3Player player;
+    QObject::connect(&player, &audio::AudioPlayer::NotifyInputState, &player, [&](int s) {
+        if (s == 0) player.Play();
+    });
+    QObject::connect(&player, &audio::AudioPlayer::NotifyPlayerState, &app, [](int s) {
+        std::fprintf(stderr, "player state %d\n", s);
+        if (s == audio::EndOfStream) QCoreApplication::exit(0);
+    });
+    QObject::connect(&player, &audio::AudioPlayer::NotifyNack, &app, [&](quint8 c, qint16 code) {
+        std::fprintf(stderr, "refused: command %d (%s)\n", c, qPrintable(player.ErrorString(code)));
+        QCoreApplication::exit(2);
+    });
+    QObject::connect(&player, &audio::AudioPlayer::NotifyOutputState, &app, [](int s) {
+        std::fprintf(stderr, "output state %d\n", s);
+        if (s != 0) QCoreApplication::exit(3);
+    });
+    QTimer::singleShot(30000, &app, [] { QCoreApplication::exit(4); });
+    try {
+        player.Init();
+        player.SetOutputVolume(50, 100, 100);
+        player.InputOpen(QString::fromLocal8Bit(argv[1]));
+    } catch (const audio::AudioError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return app.exec();
+}
