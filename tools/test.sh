@@ -13,8 +13,6 @@ cmake --build --preset ci
 cmake --build --preset ci --target format-check
 ctest --preset ci
 
-if [ -f tests/audio/CMakeLists.txt ]; then
-  cmake --preset tsan >/dev/null
-  cmake --build --preset tsan --target vellacor_tests_audio
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -L audio -LE e2e
-fi
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan --target vellacor_tests_audio
+ctest --preset tsan -L audio -LE e2e
