@@ -78,9 +78,12 @@ double median(std::vector<double> v) {
 }
 
 int throughput(const QString& file) {
+    // Runs alternate between the two, so that drifts of the machine's speed
+    // reach both alike; the best of five of each is kept.
     double best = 1e9;
+    double mpg123 = 1e9;
     qint64 frames = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         Rig rig(0.0);
         QElapsedTimer t;
         t.start();
@@ -89,12 +92,9 @@ int throughput(const QString& file) {
         if (!QTest::qWaitFor([&] { return rig.state == EndOfStream; }, 600000)) return 1;
         best = std::min(best, t.elapsed() / 1000.0);
         frames = rig.frames;
-    }
-    double mpg123 = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
+
         QProcess p;
+        t.restart();
         p.start(QStringLiteral("mpg123"), {QStringLiteral("-q"), QStringLiteral("-t"), file});
         if (!p.waitForFinished(600000)) return 1;
         mpg123 = std::min(mpg123, t.elapsed() / 1000.0);
