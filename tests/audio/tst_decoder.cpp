@@ -4,6 +4,7 @@
 #include "Harness.h"
 #include "audio/LengthScanner.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <cmath>
 #include <cstring>
@@ -118,8 +119,12 @@ private Q_SLOTS:
         if (scanFirst) {
             LengthScanner scan;
             QVERIFY(scan.start(d->cloneSource()));
-            while (!scan.step(std::chrono::microseconds(500))) {
-            }
+            QElapsedTimer clock;
+            clock.start();
+            bool scanned = false;
+            while (!scanned && clock.elapsed() < 10000)
+                scanned = scan.step(std::chrono::microseconds(500));
+            QVERIFY2(scanned, "the length scan did not finish within 10 s");
             scan.shareIndex(*d);
         }
         // Forward and backward, on and off frame boundaries, then a sweep.
