@@ -5,6 +5,7 @@
 #include "audio/AudioPlayer.h"
 #include "widgets/SpeedButton.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QPropertyAnimation>
 
@@ -31,6 +32,7 @@ void TPlayerForm::bind(Sender* sender, Signal signal, Handler handler) {
 void TPlayerForm::bindHandlers() {
     bind(bquitter, &QAbstractButton::clicked, &TPlayerForm::bquitterClick);
     bind(Bmini, &QAbstractButton::clicked, &TPlayerForm::BminiClick);
+    bind(Aide, &QAbstractButton::clicked, &TPlayerForm::AideClick);
 }
 
 void TPlayerForm::FormCreate() {
@@ -76,4 +78,9 @@ void TPlayerForm::bquitterClick() {
 
 void TPlayerForm::BminiClick() {
     showMinimized();
+}
+
+// Shows the about box modally; the main window takes no input meanwhile.
+void TPlayerForm::AideClick() {
+    if (aboutBox_ != nullptr) aboutBox_->exec();
 }

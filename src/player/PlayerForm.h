@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
 class QSlider;
 class QWebEngineView;
 
@@ -92,9 +93,14 @@ public:
     widgets::SpeedButton* BAG = nullptr;
     widgets::SpeedButton* Bmini = nullptr;
 
+    // The about box the "?" button shows; the program creates it after the
+    // window has been shown.
+    void setAboutBox(QDialog* box) { aboutBox_ = box; }
+
     // Handlers of the window's own buttons.
     void bquitterClick();
     void BminiClick();
+    void AideClick();
 
     // Tiles ImageFond over the window.
     void PeindreFond(QPainter& painter) const;
@@ -130,4 +136,5 @@ private:
     std::unique_ptr<audio::AudioPlayer> player_;
     std::optional<QSize> screenSizeOverride_;
     bool quitting_ = false;
+    QDialog* aboutBox_ = nullptr;
 };
