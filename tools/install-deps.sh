@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils
   pulseaudio pulseaudio-utils
   libbenchmark-dev hyperfine mpg123
-  espeak-ng lame sox python3
+  espeak-ng lame sox python3 poppler-utils
 )
 
 missing=()

@@ -3,11 +3,14 @@
 
 #include "app/ErrorBox.h"
 #include "audio/AudioPlayer.h"
+#include "content/Paths.h"
+#include "widgets/ListBox.h"
 #include "widgets/SpeedButton.h"
 
 #include <QDialog>
-#include <QDir>
+#include <QPrinter>
 #include <QPropertyAnimation>
+#include <QSlider>
 
 namespace {
 constexpr int kFadeMilliseconds = 1000;
@@ -16,12 +19,14 @@ constexpr int kFadeMilliseconds = 1000;
 TPlayerForm::TPlayerForm(std::unique_ptr<audio::AudioPlayer> player) : player_(std::move(player)) {
     XaudioPlayer = player_.get();
     buildDesign();
+    prepareViewer();
     bindHandlers();
 }
 
 // Silences the audio output when the window goes.
 TPlayerForm::~TPlayerForm() {
     app::guarded([this] { XaudioPlayer->OutputReset(); });
+    releaseViewer();
 }
 
 template <typename Sender, typename Signal, typename Handler>
@@ -29,19 +34,55 @@ void TPlayerForm::bind(Sender* sender, Signal signal, Handler handler) {
     connect(sender, signal, this, [this, handler] { app::guarded([&] { (this->*handler)(); }); });
 }
 
+template <typename Signal, typename... Args>
+void TPlayerForm::bindEvent(Signal signal, void (TPlayerForm::*handler)(Args...)) {
+    connect(XaudioPlayer, signal, this,
+            [this, handler](Args... args) { app::guarded([&] { (this->*handler)(args...); }); });
+}
+
 void TPlayerForm::bindHandlers() {
     bind(bquitter, &QAbstractButton::clicked, &TPlayerForm::bquitterClick);
     bind(Bmini, &QAbstractButton::clicked, &TPlayerForm::BminiClick);
     bind(Aide, &QAbstractButton::clicked, &TPlayerForm::AideClick);
+    bind(BAG, &QAbstractButton::clicked, &TPlayerForm::BAGClick);
+    bind(BSA, &QAbstractButton::clicked, &TPlayerForm::BSAClick);
+    bind(SpeedButton3, &QAbstractButton::clicked, &TPlayerForm::SpeedButton2Click);
+    bind(SpeedButton4, &QAbstractButton::clicked, &TPlayerForm::SpeedButton4Click);
+    bind(SpeedButton7, &QAbstractButton::clicked, &TPlayerForm::SpeedButton7Click);
+    bind(SpeedButton6, &QAbstractButton::clicked, &TPlayerForm::SpeedButton6Click);
+    bind(SpeedButton5, &QAbstractButton::clicked, &TPlayerForm::SpeedButton5Click);
+    bind(Bj, &QAbstractButton::clicked, &TPlayerForm::BjClick);
+    bind(Binfos, &QAbstractButton::clicked, &TPlayerForm::BinfosClick);
+
+    bind(ListeTitres, &widgets::ListBox::Click, &TPlayerForm::ListeDblClick);
+    bind(ListeTitres, &widgets::ListBox::DblClick, &TPlayerForm::ListeDblClick);
+    bind(LecturePiste, &QAbstractButton::clicked, &TPlayerForm::LecturePisteClick);
+    bind(ArretPiste, &QAbstractButton::clicked, &TPlayerForm::ArretPisteClick);
+    bind(MasterTrackBar, &QSlider::valueChanged, &TPlayerForm::MasterTrackBarChange);
+
+    using audio::AudioPlayer;
+    bindEvent(&AudioPlayer::NotifyReady, &TPlayerForm::XaudioPlayerNotifyReady);
+    bindEvent(&AudioPlayer::NotifyInputState, &TPlayerForm::XaudioPlayerNotifyInputState);
+    bindEvent(&AudioPlayer::NotifyPlayerState, &TPlayerForm::XaudioPlayerNotifyPlayerState);
+    bindEvent(&AudioPlayer::NotifyNack, &TPlayerForm::XaudioPlayerNotifyNack);
+    bindEvent(&AudioPlayer::NotifyInputPosition, &TPlayerForm::XaudioPlayerNotifyInputPosition);
+    bindEvent(&AudioPlayer::NotifyInputTimecode, &TPlayerForm::XaudioPlayerNotifyInputTimecode);
+    bindEvent(&AudioPlayer::NotifyStreamDuration, &TPlayerForm::XaudioPlayerNotifyStreamDuration);
+    bindEvent(&AudioPlayer::NotifyOutputState, &TPlayerForm::XaudioPlayerNotifyOutputState);
+    bindEvent(&AudioPlayer::NotifyOutputVolume, &TPlayerForm::XaudioPlayerNotifyOutputVolume);
+    bindEvent(&AudioPlayer::NotifyOutputMasterLevel,
+              &TPlayerForm::XaudioPlayerNotifyOutputMasterLevel);
 }
 
 void TPlayerForm::FormCreate() {
     using Step = void (TPlayerForm::*)();
     static constexpr Step kSequence[] = {
-        &TPlayerForm::setBaseFolder,     &TPlayerForm::coverScreen,
-        &TPlayerForm::layoutTitles,      &TPlayerForm::layoutAlbumPanel,
-        &TPlayerForm::layoutViewerPanel, &TPlayerForm::layoutButtonBar,
-        &TPlayerForm::prepareAudio,      &TPlayerForm::sendInitialVolume,
+        &TPlayerForm::setBaseFolder,        &TPlayerForm::ChargerReglages,
+        &TPlayerForm::coverScreen,          &TPlayerForm::layoutTitles,
+        &TPlayerForm::layoutAlbumPanel,     &TPlayerForm::layoutViewerPanel,
+        &TPlayerForm::showHomePage,         &TPlayerForm::layoutButtonBar,
+        &TPlayerForm::buildCatalogue,       &TPlayerForm::prepareAudio,
+        &TPlayerForm::createPositionSlider, &TPlayerForm::sendInitialVolume,
     };
     // One guard for the whole sequence: the first failure ends it.
     app::guarded([this] {
@@ -51,8 +92,7 @@ void TPlayerForm::FormCreate() {
 }
 
 void TPlayerForm::setBaseFolder() {
-    RepBase = QDir::currentPath();
-    if (!RepBase.endsWith(QLatin1Char('/'))) RepBase += QLatin1Char('/');
+    RepBase = content::currentFolder();
 }
 
 void TPlayerForm::prepareAudio() {

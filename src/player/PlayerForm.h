@@ -3,11 +3,15 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QDialog;
+class QPrinter;
+class QWebEngineProfile;
 class QSlider;
 class QWebEngineView;
 
@@ -22,6 +26,7 @@ class ListBox;
 class Panel;
 class SpeedButton;
 class StaticText;
+class TSlider;
 } // namespace widgets
 
 // The station's full-screen main window: listening panel, album panel,
@@ -51,6 +56,11 @@ public:
     QString PageSommaire;
     std::optional<QImage> ImageFond;
     QString AdresseAuteurs;
+
+    // Position slider, made at start-up; the pupil holds its thumb while
+    // SliderHeld is true.
+    widgets::TSlider* PositionSlider = nullptr;
+    bool SliderHeld = false;
 
     // The controls, named as in the design.
     audio::AudioPlayer* XaudioPlayer = nullptr;
@@ -102,8 +112,65 @@ public:
     void BminiClick();
     void AideClick();
 
+    // Reads the settings file of the content folder and applies it.
+    void ChargerReglages();
+
+    // The real MP3 file of each album of ListeTitres, at the same index.
+    const QStringList& albumSounds() const { return albumSounds_; }
+
+    // The document viewer: shows a page file or an address; returns at once.
+    void AfficherPage(const QString& path);
+
+    // Handlers of the viewer's button bar.
+    void BAGClick();
+    void BSAClick();
+    void SpeedButton2Click();
+    void SpeedButton4Click();
+    void SpeedButton7Click();
+    void SpeedButton6Click();
+    void SpeedButton5Click();
+    void BjClick();
+    void BinfosClick();
+
+    // The printer the print and page setup dialogs share for the whole run.
+    QPrinter& printer();
+
+    // Listening: gestures.
+    void ListeDblClick();
+    void LecturePisteClick();
+    void ArretPisteClick();
+    // Listening: the audio player's events.
+    void XaudioPlayerNotifyReady();
+    void XaudioPlayerNotifyInputState(int state);
+    void XaudioPlayerNotifyPlayerState(int state);
+    void XaudioPlayerNotifyNack(quint8 command, qint16 code);
+    void XaudioPlayerNotifyInputPosition(quint32 offset, quint32 range);
+    void XaudioPlayerNotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds,
+                                         quint8 fractions);
+    void XaudioPlayerNotifyStreamDuration(quint32 seconds);
+    void XaudioPlayerNotifyOutputState(int state);
+    void XaudioPlayerNotifyOutputVolume(quint8 masterLevel, quint8 pcmLevel, quint8 balance);
+    void XaudioPlayerNotifyOutputMasterLevel(quint8 masterLevel);
+    // Listening: the position slider and the volume.
+    void SliderChange();
+    void SliderMouseDown();
+    void SliderMouseUp();
+    void MasterTrackBarChange();
+    // A refusal of the audio player, in a box titled "Erreur".
+    void AfficherErreur(const QString& message, int code);
+
+    // Replaces the refusal box by another presenter (tests).
+    using MessagePresenter = std::function<void(const QString& title, const QString& text)>;
+    void setMessagePresenter(MessagePresenter presenter) {
+        messagePresenter_ = std::move(presenter);
+    }
+
     // Tiles ImageFond over the window.
     void PeindreFond(QPainter& painter) const;
+
+Q_SIGNALS:
+    // A print asked for with the print button has ended.
+    void printingDone(bool ok);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -124,8 +191,20 @@ private:
     void layoutAlbumPanel();
     void layoutViewerPanel();
     void layoutButtonBar();
+    void showHomePage();
+    void buildCatalogue();
     void prepareAudio();
+    void createPositionSlider();
     void sendInitialVolume();
+
+    // Connects an event of the audio player to a handler run inside the guard.
+    template <typename Signal, typename... Args>
+    void bindEvent(Signal signal, void (TPlayerForm::*handler)(Args...));
+
+    // Listening (Playback.cpp).
+    bool hasSelection() const;
+    QString selectedSound() const;
+    void showSelectedAlbumPage();
 
     // Connects a no-argument signal to a handler run inside the error guard.
     template <typename Sender, typename Signal, typename Handler>
@@ -133,8 +212,20 @@ private:
 
     QSize screenSize() const;
 
+    // The viewer (DocumentPanel.cpp).
+    void prepareViewer();
+    void releaseViewer();
+    void endPrinting(bool ok);
+
     std::unique_ptr<audio::AudioPlayer> player_;
     std::optional<QSize> screenSizeOverride_;
     bool quitting_ = false;
     QDialog* aboutBox_ = nullptr;
+    QWebEngineProfile* viewerProfile_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
+    bool printing_ = false;
+    QStringList albumSounds_;
+    // The stream ended or the open was refused: nothing is left to pause.
+    bool restartNeeded_ = false;
+    MessagePresenter messagePresenter_;
 };

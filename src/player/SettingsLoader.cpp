@@ -1,0 +1,112 @@
+// The settings file: titles, list heading, sizes, button bar colour,
+// background picture, page names and the page buttons shown.
+#include "app/ErrorBox.h"
+#include "content/IniFile.h"
+#include "content/Number.h"
+#include "content/Paths.h"
+#include "player/PlayerForm.h"
+#include "widgets/Label.h"
+#include "widgets/Panel.h"
+#include "widgets/SpeedButton.h"
+
+#include <QFile>
+#include <QFont>
+#include <optional>
+
+namespace {
+
+const QString kGeneral = QStringLiteral("General");
+const QString kTitres = QStringLiteral("Titres");
+const QString kTailles = QStringLiteral("Tailles");
+const QString kCouleurs = QStringLiteral("Couleurs");
+
+// Sizes in points become character heights at 96 pixels per inch, rounded
+// to the nearest pixel: 20 points give 27 pixels, 16 give 21.
+constexpr qint64 kPixelsPerInch = 96;
+// A size beyond this is a typing error; the font stops growing there.
+constexpr qint64 kLargestPixelHeight = 2000;
+
+void setPointSize(widgets::Label* label, qint32 points) {
+    QFont font = label->font();
+    const qint64 magnitude = points < 0 ? -qint64(points) : qint64(points);
+    const qint64 pixels = (magnitude * kPixelsPerInch + 36) / 72;
+    if (pixels == 0)
+        font.setPointSizeF(QFont().pointSizeF()); // the font's default height
+    else
+        font.setPixelSize(int(qMin(pixels, kLargestPixelHeight)));
+    label->setFont(font);
+}
+
+// A colour number holds red in its lowest byte, then green, then blue; -1
+// stands for silver. The top byte is not looked at.
+QColor colourOf(qint32 number) {
+    if (number == -1) return {192, 192, 192};
+    const auto bits = quint32(number);
+    return {int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF)};
+}
+
+// A Windows bitmap file; a file with no bytes is an empty picture.
+QImage loadBitmap(const QString& path) {
+    QFile file(path);
+    if (!content::isFile(path) || !file.open(QIODevice::ReadOnly))
+        throw app::Failure(
+            QStringLiteral("Impossible d'ouvrir le fichier %1").arg(content::displayName(path)));
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) return {};
+    QImage picture;
+    if (!bytes.startsWith("BM") || !picture.loadFromData(bytes, "BMP"))
+        throw app::Failure(QStringLiteral("Image bitmap incorrecte"));
+    return picture;
+}
+
+} // namespace
+
+void TPlayerForm::ChargerReglages() {
+    const QString path = content::resolve(RepBase, QStringLiteral("lurn.ini"));
+    if (!content::isFile(path)) return;
+    const content::IniFile ini = content::IniFile::load(path);
+    auto text = [&ini](const QString& section, const char* key, const char* byDefault) {
+        return ini.readString(section, QString::fromLatin1(key), QString::fromLatin1(byDefault));
+    };
+    auto number = [&](const QString& section, const char* key, const char* byDefault) {
+        return content::toNumber(text(section, key, byDefault));
+    };
+
+    BSA->setVisible(text(kGeneral, "sommaire_article", "0") == QLatin1String("1"));
+
+    PageInfos = text(kGeneral, "page_infos", "");
+    Binfos->setVisible(!PageInfos.isEmpty());
+
+    Label1->setText(text(kTitres, "principal", "Vellacor"));
+    Label2->setText(Label1->text());
+    setWindowTitle(Label2->text());
+
+    Label6->setText(text(kTitres, "liste", "Choisis un album"));
+
+    const qint32 titleSize = number(kTailles, "principal", "20");
+    setPointSize(Label1, titleSize);
+    setPointSize(Label2, titleSize);
+    setPointSize(Label6, number(kTailles, "liste", "16"));
+
+    // A picture that cannot be loaded fails the start-up, once the keys
+    // after it have been applied too.
+    std::optional<app::Failure> pictureFailure;
+    const QString background = text(kGeneral, "image_fond", "");
+    ImageFond.reset();
+    if (!background.isEmpty()) {
+        try {
+            ImageFond = loadBitmap(content::resolve(RepBase, background));
+        } catch (const app::Failure& failure) {
+            pictureFailure = failure;
+        }
+    }
+
+    PageAccueil = text(kGeneral, "page_accueil", "");
+
+    Panel2->setColor(colourOf(number(kCouleurs, "panneau_icones", "-1")));
+
+    PageJaquette = text(kGeneral, "page_jaquette", "");
+    Bj->setVisible(!PageJaquette.isEmpty());
+
+    if (pictureFailure) throw *pictureFailure;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace player {
+
+// "%.2d:%.2d:%.2d": each part at least two digits, wider when larger.
+QString formatTime(quint32 hours, quint32 minutes, quint32 seconds);
+
+// A duration in seconds as hours, minutes and seconds: 3725 gives 01:02:05.
+QString formatDuration(quint32 seconds);
+
+// Where a position report puts a slider of range minimum..maximum: offset of
+// range scaled in 64-bit arithmetic, truncated; a range of 0 gives 0. The
+// result is narrowed to 32 bits by saturation, for the slider to clamp.
+qint32 sliderPosition(quint32 offset, quint32 range, qint32 minimum, qint32 maximum);
+
+} // namespace player

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "RecordingAudioPlayer.h"
+#include "player/PlayerForm.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QtTest>
+#include <memory>
+
+// A main window on a recording stand-in for the audio component, started in
+// a content folder of the test's making.
+struct Station {
+    std::unique_ptr<TPlayerForm> form;
+    RecordingAudioPlayer* audio = nullptr;
+    std::shared_ptr<QStringList> commands;
+};
+
+inline Station startStationIn(const QString& folder, QSize screen = {1024, 768}) {
+    auto recorder = std::make_unique<RecordingAudioPlayer>();
+    Station station;
+    station.audio = recorder.get();
+    station.commands = recorder->log;
+    station.form = std::make_unique<TPlayerForm>(std::move(recorder));
+    station.form->setScreenSizeForLayout(screen);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder);
+    station.form->FormCreate();
+    QDir::setCurrent(previous);
+    return station;
+}
+
+// Writes a file of the content folder, making its folders.
+inline void writeFile(const QString& root, const QString& name, const QByteArray& bytes) {
+    const QString path = root + QLatin1Char('/') + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    file.write(bytes);
+}
+
+// A small page whose text names it.
+inline QByteArray page(const char* text, const char* body = "") {
+    return QByteArray("<html><body><p>") + text + "</p>" + body + "</body></html>";
+}

@@ -1,0 +1,336 @@
+#include "Station.h"
+#include "ViewerProbe.h"
+#include "app/ErrorBox.h"
+#include "content/Paths.h"
+#include "widgets/SpeedButton.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineHistory>
+#include <QtTest>
+
+namespace {
+
+constexpr int kPageWait = 10000;
+
+// Receives the addresses handed to the desktop's mail program.
+class MailCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// Runs `answer` on the next modal dialog, once it is shown.
+template <typename Dialog, typename Answer> void answerDialog(Answer answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+        }
+    });
+    poll->start(20);
+}
+
+// Chooses "Print to file" in the print dialog with this output file.
+void printToFile(const QString& pdf) {
+    answerDialog<QPrintDialog>([pdf](QPrintDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (name) name->setText(pdf);
+        dialog->accept();
+    });
+}
+
+QString pdfText(const QString& pdf, const QStringList& extra = {}) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), extra + QStringList{pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(10000)) return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestDocumentPanel : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    QString root_;
+    QString previousFolder_;
+    QStringList errors_;
+
+    // Content with pages of distinct text; `ini` is the settings file.
+    void makeContent(const QByteArray& ini) { writeFile(root_, QStringLiteral("lurn.ini"), ini); }
+    QString path(const char* name) const { return root_ + QLatin1Char('/') + QLatin1String(name); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        root_ = folder_.path();
+        writeFile(root_, QStringLiteral("home.htm"),
+                  page("HOME", "<a id='next' href='pages/infos.htm'>infos</a>"
+                               "<a id='blank' href='jaquette.htm' target='_blank'>jacket</a>"
+                               "<a id='mail' href='mailto:teacher@example.org'>mail</a>"));
+        writeFile(root_, QStringLiteral("pages/infos.htm"), page("INFOS"));
+        writeFile(root_, QStringLiteral("jaquette.htm"), page("JACKET"));
+        writeFile(root_, QStringLiteral("01 One/index.htm"),
+                  page("ALBUM", "<a id='next' href='../pages/infos.htm'>infos</a>"));
+        // No charset declared: the bytes are Windows-1252.
+        writeFile(root_, QStringLiteral("accents.htm"),
+                  "<html><body><p>\xE9t\xE9 \x80</p></body></html>");
+        previousFolder_ = QDir::currentPath();
+    }
+    void init() {
+        errors_.clear();
+        app::setErrorPresenter([this](const QString& text) { errors_ << text; });
+        QFile::remove(path("lurn.ini"));
+        QDir::setCurrent(root_);
+    }
+    void cleanup() {
+        app::setErrorPresenter({});
+        QDir::setCurrent(previousFolder_);
+    }
+
+    void homePageAtStartUp() {
+        makeContent("[General]\r\npage_accueil=home.htm\r\n");
+        const Station s = startStationIn(root_);
+        QCOMPARE(s.form->PageSommaire, s.form->RepBase + QStringLiteral("home.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME infosjacketmail"),
+                                  kPageWait);
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void noHomePageLeavesTheViewerBlank() {
+        const Station s = startStationIn(root_);
+        QVERIFY(s.form->PageSommaire.isEmpty());
+        QVERIFY(s.form->WB->url().isEmpty());
+        QTest::mouseClick(s.form->BAG, Qt::LeftButton);
+        QTest::qWait(300);
+        QVERIFY(s.form->WB->url().isEmpty());
+        QVERIFY(s.form->PageSommaire.isEmpty());
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void generalSummaryShowsAndRecordsTheHomePage() {
+        makeContent("[general]\nPAGE_ACCUEIL=home.htm\n");
+        const Station s = startStationIn(root_);
+        s.form->AfficherPage(path("jaquette.htm"));
+        s.form->PageSommaire = path("jaquette.htm");
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
+        QTest::mouseClick(s.form->BAG, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME infosjacketmail"),
+                                  kPageWait);
+        QCOMPARE(s.form->PageSommaire, s.form->RepBase + QStringLiteral("home.htm"));
+    }
+
+    void articleSummaryReturnsToTheRecordedPage() {
+        const Station s = startStationIn(root_);
+        // Before any article page: an empty address, nothing raised, nothing shown.
+        QTest::mouseClick(s.form->BSA, Qt::LeftButton);
+        QTest::qWait(300);
+        QVERIFY(s.form->WB->url().isEmpty());
+        QVERIFY(errors_.isEmpty());
+
+        // An album's page, then a link followed inside it.
+        s.form->AfficherPage(path("01 One/index.htm"));
+        s.form->PageSommaire = path("01 One/index.htm");
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("ALBUM infos"), kPageWait);
+        runScript(s.form->WB, QStringLiteral("document.getElementById('next').click()"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("INFOS"), kPageWait);
+        QTest::mouseClick(s.form->BSA, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("ALBUM infos"), kPageWait);
+        QCOMPARE(s.form->PageSommaire, path("01 One/index.htm"));
+    }
+
+    void backAndForward() {
+        const Station s = startStationIn(root_);
+        // Nothing to go back or forward to: nothing happens.
+        QTest::mouseClick(s.form->SpeedButton3, Qt::LeftButton);
+        QTest::mouseClick(s.form->SpeedButton4, Qt::LeftButton);
+        QTest::qWait(300);
+        QVERIFY(s.form->WB->url().isEmpty());
+
+        s.form->AfficherPage(path("home.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME infosjacketmail"),
+                                  kPageWait);
+        s.form->AfficherPage(path("jaquette.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
+        QTRY_VERIFY_WITH_TIMEOUT(s.form->WB->history()->canGoBack(), kPageWait);
+        QTest::mouseClick(s.form->SpeedButton3, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME infosjacketmail"),
+                                  kPageWait);
+        QTest::mouseClick(s.form->SpeedButton4, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
+        // Forward at the end of the history: the page stays.
+        QTest::mouseClick(s.form->SpeedButton4, Qt::LeftButton);
+        QTest::qWait(300);
+        QCOMPARE(shownText(s.form->WB), QStringLiteral("JACKET"));
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void informationPage_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("named, Windows spelling")
+            << QByteArray("[General]\npage_infos=PAGES\\Infos.HTM\n") << QStringLiteral("INFOS");
+        QTest::newRow("missing page: the viewer's own error page")
+            << QByteArray("[General]\npage_infos=nowhere.htm\n") << QString();
+    }
+    void informationPage() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, text);
+        makeContent(ini);
+        const Station s = startStationIn(root_);
+        QSignalSpy loaded(s.form->WB, &QWebEngineView::loadFinished);
+        QTest::mouseClick(s.form->Binfos, Qt::LeftButton);
+        QVERIFY(loaded.wait(kPageWait));
+        if (!text.isEmpty()) QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), text, kPageWait);
+        QVERIFY(s.form->PageSommaire.isEmpty());
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void informationPageUnnamedShowsTheContentFolder() {
+        makeContent("[General]\npage_infos=\nsommaire_article=1\n");
+        const Station s = startStationIn(root_);
+        QTest::mouseClick(s.form->Binfos, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(s.form->WB->url(), content::fileUrl(s.form->RepBase), kPageWait);
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void jacketPage_data() {
+        QTest::addColumn<QString>("jacket");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("relative to the current folder")
+            << QStringLiteral("jaquette.htm") << QStringLiteral("JACKET");
+        QTest::newRow("relative, Windows spelling")
+            << QStringLiteral("Pages\\INFOS.htm") << QStringLiteral("INFOS");
+        QTest::newRow("absolute") << QStringLiteral("@/jaquette.htm") << QStringLiteral("JACKET");
+        QTest::newRow("address with a scheme")
+            << QStringLiteral("data:text/html,<p>DATA</p>") << QStringLiteral("DATA");
+    }
+    void jacketPage() {
+        QFETCH(QString, jacket);
+        QFETCH(QString, text);
+        jacket.replace(QLatin1Char('@'), root_);
+        const Station s = startStationIn(root_);
+        s.form->PageJaquette = jacket;
+        QTest::mouseClick(s.form->Bj, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), text, kPageWait);
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void jacketPageUnnamedShowsNothing() {
+        const Station s = startStationIn(root_);
+        QTest::mouseClick(s.form->Bj, Qt::LeftButton);
+        QTest::qWait(300);
+        QVERIFY(s.form->WB->url().isEmpty());
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void pagesWithoutCharsetAreWindows1252() {
+        const Station s = startStationIn(root_);
+        s.form->AfficherPage(path("accents.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("été €"), kPageWait);
+    }
+
+    void linksInPages() {
+        MailCatcher mail;
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+        const Station s = startStationIn(root_);
+        s.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
+        s.form->AfficherPage(path("home.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME infosjacketmail"),
+                                  kPageWait);
+        // The pupil clicks the mail link.
+        const QVariant box = scriptValue(
+            s.form->WB, QStringLiteral("(() => { const r = document.getElementById('mail')"
+                                       ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                                       "r.y + r.height / 2]; })()"));
+        const QVariantList centre = box.toList();
+        QCOMPARE(centre.size(), 2);
+        QWidget* surface = s.form->WB->focusProxy();
+        QVERIFY(surface);
+        const QPoint at(centre[0].toInt(), centre[1].toInt());
+        QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+        QTRY_COMPARE_WITH_TIMEOUT(mail.opened.size(), 1, kPageWait);
+        QCOMPARE(mail.opened.first(), QUrl(QStringLiteral("mailto:teacher@example.org")));
+        // A link asking for a new window opens in the viewer.
+        runScript(s.form->WB, QStringLiteral("document.getElementById('blank').click()"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    }
+
+    void mailButtonOpensAMessageToTheAuthors() {
+        MailCatcher mail;
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+        const Station s = startStationIn(root_);
+        QTest::mouseClick(s.form->SpeedButton5, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        QCOMPARE(mail.opened.size(), 1);
+        QCOMPARE(mail.opened.first().toString(), QStringLiteral("mailto:"));
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void printToPdfKeepsTheText() {
+        const Station s = startStationIn(root_);
+        s.form->AfficherPage(path("jaquette.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("page.pdf"));
+        QSignalSpy done(s.form.get(), &TPlayerForm::printingDone);
+        printToFile(pdf);
+        QTest::mouseClick(s.form->SpeedButton6, Qt::LeftButton);
+        QVERIFY(done.count() == 1 || done.wait(kPageWait));
+        QCOMPARE(done.first().first().toBool(), true);
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("JACKET")));
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void pageSetupAppliesToLaterPrints() {
+        const Station s = startStationIn(root_);
+        s.form->AfficherPage(path("jaquette.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
+        answerDialog<QPageSetupDialog>([](QPageSetupDialog* dialog) {
+            if (auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape")))
+                landscape->click();
+            dialog->accept();
+        });
+        QTest::mouseClick(s.form->SpeedButton7, Qt::LeftButton);
+        QCOMPARE(s.form->printer().pageLayout().orientation(), QPageLayout::Landscape);
+
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("landscape.pdf"));
+        QSignalSpy done(s.form.get(), &TPlayerForm::printingDone);
+        printToFile(pdf);
+        QTest::mouseClick(s.form->SpeedButton6, Qt::LeftButton);
+        QVERIFY(done.count() == 1 || done.wait(kPageWait));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(10000));
+        const QString report = QString::fromUtf8(info.readAllStandardOutput());
+        const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"));
+        const auto match = size.match(report);
+        QVERIFY2(match.hasMatch(), qPrintable(report));
+        QVERIFY2(match.captured(1).toDouble() > match.captured(2).toDouble(), qPrintable(report));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    TestDocumentPanel test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_documentpanel.moc"

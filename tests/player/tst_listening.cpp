@@ -1,0 +1,302 @@
+#include "Station.h"
+#include "app/ErrorBox.h"
+#include "widgets/ImageBox.h"
+#include "widgets/ListBox.h"
+#include "widgets/Slider.h"
+#include "widgets/SpeedButton.h"
+#include "widgets/StaticText.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+enum Gesture { Title, PlayPause, Stop };
+
+} // namespace
+
+class TestListening : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    QString root_;
+    QStringList errors_;
+    QStringList boxes_;
+
+    Station start() {
+        Station s = startStationIn(root_);
+        s.form->setMessagePresenter(
+            [this](const QString& title, const QString& text) { boxes_ << title + u'|' + text; });
+        s.commands->clear();
+        return s;
+    }
+    QString one() const { return root_ + QStringLiteral("/01 One/One.mp3"); }
+    QString two() const { return root_ + QStringLiteral("/02 Two/Two.MP3"); }
+    QString onePage() const { return root_ + QStringLiteral("/01 One/index.htm"); }
+
+    // Brings the station to a play state by the pupil's own gestures.
+    static void reach(const Station& s, int state) {
+        s.form->ListeTitres->setCurrentRow(0);
+        if (state >= 1) s.form->ListeDblClick();
+        if (state == 2) s.form->LecturePisteClick();
+        s.commands->clear();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        root_ = folder_.path();
+        writeFile(root_, QStringLiteral("01 One/One.mp3"), "x");
+        writeFile(root_, QStringLiteral("01 One/index.htm"), page("ONE"));
+        writeFile(root_, QStringLiteral("02 Two/Two.MP3"), "x");
+    }
+    void init() {
+        errors_.clear();
+        boxes_.clear();
+        app::setErrorPresenter([this](const QString& text) { errors_ << text; });
+    }
+    void cleanup() { app::setErrorPresenter({}); }
+
+    void playStateTable_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("gesture");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<bool>("page");
+        const QString open = QStringLiteral("InputOpen(@)");
+        const QStringList reopen{QStringLiteral("Stop"), open, QStringLiteral("Play")};
+        QTest::newRow("stopped, title")
+            << 0 << int(Title) << QStringList{open} << 1 << false << true;
+        QTest::newRow("playing, title") << 1 << int(Title) << reopen << 1 << true << true;
+        QTest::newRow("paused, title") << 2 << int(Title) << reopen << 1 << true << true;
+        QTest::newRow("stopped, play")
+            << 0 << int(PlayPause) << QStringList{open} << 1 << false << false;
+        QTest::newRow("playing, pause")
+            << 1 << int(PlayPause) << QStringList{QStringLiteral("Pause")} << 2 << false << false;
+        QTest::newRow("paused, play")
+            << 2 << int(PlayPause) << QStringList{QStringLiteral("Play")} << 1 << false << false;
+        for (int state : {0, 1, 2})
+            QTest::addRow("state %d, stop", state)
+                << state << int(Stop) << QStringList{QStringLiteral("Stop")} << 0 << true << false;
+    }
+    void playStateTable() {
+        QFETCH(int, state);
+        QFETCH(int, gesture);
+        QFETCH(QStringList, commands);
+        QFETCH(int, after);
+        QFETCH(bool, reset);
+        QFETCH(bool, page);
+        const Station s = start();
+        reach(s, state);
+        QCOMPARE(s.form->EtatLecture, state);
+        s.form->PageSommaire = QStringLiteral("before");
+        s.form->DurationText->setText(QStringLiteral("00:12:34"));
+        switch (Gesture(gesture)) {
+        case Title:
+            s.form->ListeDblClick();
+            break;
+        case PlayPause:
+            QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+            break;
+        case Stop:
+            QTest::mouseClick(s.form->ArretPiste, Qt::LeftButton);
+            break;
+        }
+        commands.replaceInStrings(QStringLiteral("@"), one());
+        QCOMPARE(*s.commands, commands);
+        QCOMPARE(s.form->EtatLecture, after);
+        QCOMPARE(s.form->DurationText->text(),
+                 reset ? QStringLiteral("00:00:00") : QStringLiteral("00:12:34"));
+        QCOMPARE(s.form->PageSommaire, page ? onePage() : QStringLiteral("before"));
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void nothingSelectedNothingDone() {
+        const Station s = start();
+        s.form->ListeTitres->setCurrentRow(-1);
+        s.form->ListeDblClick();
+        s.form->LecturePisteClick();
+        QVERIFY(s.commands->isEmpty());
+        QCOMPARE(s.form->EtatLecture, 0);
+        // Stop has no guard: it is sent with nothing open.
+        s.form->ArretPisteClick();
+        QCOMPARE(*s.commands, QStringList{QStringLiteral("Stop")});
+    }
+
+    void theRealFileIsOpened() {
+        const Station s = start();
+        s.form->ListeTitres->setCurrentRow(1);
+        s.form->PageSommaire = QStringLiteral("before");
+        s.form->ListeDblClick();
+        QCOMPARE(*s.commands, QStringList{QStringLiteral("InputOpen(%1)").arg(two())});
+        // No page in that album: the current article page stays.
+        QCOMPARE(s.form->PageSommaire, QStringLiteral("before"));
+    }
+
+    void listGestures() {
+        const Station s = start();
+        s.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
+        auto* list = s.form->ListeTitres;
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        const QString open = QStringLiteral("InputOpen(%1)").arg(one());
+        // A click on a line, then on the same line again.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QTRY_COMPARE_WITH_TIMEOUT(*s.commands, QStringList{open}, 2000);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands->size(), 4, 2000);
+        QCOMPARE(s.commands->mid(1),
+                 (QStringList{QStringLiteral("Stop"), open, QStringLiteral("Play")}));
+        // A selection by keyboard.
+        s.commands->clear();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(s.commands->value(1), QStringLiteral("InputOpen(%1)").arg(two()),
+                                  2000);
+    }
+
+    void doubleClickFromStopped() {
+        const Station s = start();
+        s.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
+        auto* list = s.form->ListeTitres;
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        // What the window system delivers: press, release, press, double click, release.
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, first);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, first);
+        const QString open = QStringLiteral("InputOpen(%1)").arg(one());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            *s.commands, (QStringList{open, QStringLiteral("Stop"), open, QStringLiteral("Play")}),
+            2000);
+        QCOMPARE(s.form->EtatLecture, 1);
+        QCOMPARE(s.form->PageSommaire, onePage());
+    }
+
+    void inputOpenPlays_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QStringList>("commands");
+        QTest::newRow("open") << 0 << QStringList{QStringLiteral("Play")};
+        QTest::newRow("other") << 1 << QStringList{};
+    }
+    void inputOpenPlays() {
+        QFETCH(int, state);
+        QFETCH(QStringList, commands);
+        const Station s = start();
+        Q_EMIT s.audio->NotifyInputState(state);
+        QCOMPARE(*s.commands, commands);
+    }
+
+    void playerStateTable_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QString>("glyph"); // the picture the button shows
+        QTest::addColumn<bool>("reset");
+        const QStringList rewind{QStringLiteral("InputSeek(0,1)")};
+        QTest::newRow("stopped") << 0 << rewind << QStringLiteral("play") << true;
+        QTest::newRow("playing") << 1 << QStringList{} << QStringLiteral("pause") << false;
+        QTest::newRow("paused") << 2 << QStringList{} << QStringLiteral("play") << false;
+        QTest::newRow("end of stream") << 3 << rewind << QStringLiteral("play") << true;
+        QTest::newRow("other") << 7 << QStringList{} << QStringLiteral("unchanged") << false;
+    }
+    void playerStateTable() {
+        QFETCH(int, state);
+        QFETCH(QStringList, commands);
+        QFETCH(QString, glyph);
+        QFETCH(bool, reset);
+        const Station s = start();
+        reach(s, 1);
+        const QImage marker(3, 3, QImage::Format_RGB32);
+        s.form->LecturePiste->setGlyph(marker);
+        s.form->DurationText->setText(QStringLiteral("00:12:34"));
+        Q_EMIT s.audio->NotifyPlayerState(state);
+        QCOMPARE(*s.commands, commands);
+        const QImage expected = glyph == QLatin1String("play")    ? s.form->Imlecture->picture()
+                                : glyph == QLatin1String("pause") ? s.form->ImPause->picture()
+                                                                  : marker;
+        QCOMPARE(s.form->LecturePiste->glyph(), expected);
+        QCOMPARE(s.form->DurationText->text(),
+                 reset ? QStringLiteral("00:00:00") : QStringLiteral("00:12:34"));
+        QCOMPARE(s.form->EtatLecture, 1);
+    }
+
+    void refusals_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("open refused")
+            << 8 << -3 << QStringList{QStringLiteral("Erreur|Cannot Open Input (error -3)")};
+        QTest::newRow("play refused")
+            << 4 << 2 << QStringList{QStringLiteral("Erreur|Cannot Play Stream (error 2)")};
+        QTest::newRow("pause refused") << 5 << 1 << QStringList{};
+        QTest::newRow("seek refused") << 7 << 1 << QStringList{};
+    }
+    void refusals() {
+        QFETCH(int, command);
+        QFETCH(int, code);
+        QFETCH(QStringList, boxes);
+        const Station s = start();
+        Q_EMIT s.audio->NotifyNack(quint8(command), qint16(code));
+        QCOMPARE(boxes_, boxes);
+    }
+
+    void refusalBoxIsModalAndTitledErreur() {
+        Station s = startStationIn(root_);
+        QString title;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() != nullptr, 5000);
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            box->accept();
+        });
+        Q_EMIT s.audio->NotifyNack(8, 4);
+        QCOMPARE(title, QStringLiteral("Erreur"));
+        QCOMPARE(text, QStringLiteral("Cannot Open Input (error 4)"));
+    }
+
+    // After the end of the stream, or a refused open, one press plays again.
+    void onePressAfterTheEnd_data() {
+        QTest::addColumn<bool>("refusedOpen");
+        QTest::newRow("end of stream") << false;
+        QTest::newRow("refused open") << true;
+    }
+    void onePressAfterTheEnd() {
+        QFETCH(bool, refusedOpen);
+        const Station s = start();
+        reach(s, 1);
+        if (refusedOpen)
+            Q_EMIT s.audio->NotifyNack(8, 4);
+        else
+            Q_EMIT s.audio->NotifyPlayerState(3);
+        s.commands->clear();
+        QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+        QCOMPARE(*s.commands, QStringList{QStringLiteral("InputOpen(%1)").arg(one())});
+        QCOMPARE(s.form->EtatLecture, 1);
+        Q_EMIT s.audio->NotifyInputState(0);
+        Q_EMIT s.audio->NotifyPlayerState(1);
+        // Playing again: the next press pauses.
+        s.commands->clear();
+        QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+        QCOMPARE(*s.commands, QStringList{QStringLiteral("Pause")});
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    TestListening test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_listening.moc"
