@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The built station under Xvfb (1024x768), playing through SDL2 into a
+# PulseAudio null sink started here, on a content folder of one album whose
+# 20 s tone is 440 Hz for 10 s then 880 Hz. Checks what is heard:
+# a click on the title plays 440 Hz; dragging the thumb past the middle makes
+# 880 Hz heard; the stop button brings silence; play again, then the quit
+# button ends the program and the sound.
+# Usage: listening.sh <vellacor> <work folder>
+set -euo pipefail
+trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
+program=$(realpath "$1") work=$2
+rm -rf "$work"
+mkdir -p "$work/content/01 Tone" "$work/home" "$work/run"
+chmod 700 "$work/run"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+export MESA_SHADER_CACHE_DISABLE=true QTWEBENGINE_DISABLE_SANDBOX=1
+export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
+export SDL_AUDIODRIVER=pulseaudio
+unset QT_QPA_PLATFORM
+
+# The tone, written as a Windows CD would name it.
+sox -n -r 44100 -c 2 "$work/a.wav" synth 10 sine 440 vol 0.5
+sox -n -r 44100 -c 2 "$work/b.wav" synth 10 sine 880 vol 0.5
+sox "$work/a.wav" "$work/b.wav" "$work/tone.wav"
+lame --quiet -b 128 "$work/tone.wav" "$work/content/01 Tone/Two Tones.MP3"
+printf '[Titres]\r\nprincipal=Ecoute\r\n' >"$work/content/lurn.ini"
+
+pa=
+xvfb=
+rec=
+app=
+cleanup() {
+  [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
+  [ -n "$rec" ] && kill "$rec" 2>/dev/null || true
+  [ -n "$pa" ] && kill "$pa" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+socket="$XDG_RUNTIME_DIR/pulse-native"
+export PULSE_SERVER="unix:$socket"
+timeout 170 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+  --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
+  --load="module-null-sink sink_name=capture rate=44100 channels=2" >"$work/pulse.log" 2>&1 &
+pa=$!
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start"; cat "$work/pulse.log"; exit 1; }
+pactl set-default-sink capture
+
+display_number=$(( 90 + RANDOM % 400 ))
+Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=":$display_number"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+
+raw="$work/heard.raw"
+parecord -d capture.monitor --latency-msec=20 --raw --format=s16le --rate=44100 --channels=2 \
+  "$raw" &
+rec=$!
+
+(cd "$work/content" && exec "$program") >"$work/station.log" 2>&1 &
+app=$!
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --pid "$app" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 2
+
+# Marks what has been captured so far, in samples.
+mark() { echo $(( $(stat -c %s "$raw") / 4 )); }
+marks=()
+note() { marks+=("$1:$(mark)"); }
+
+# The first title: the list starts at 29,170 in the window.
+xdotool mousemove 100 180 click 1
+sleep 1
+note click
+sleep 1.5
+note played
+# The thumb stands near 32 + 210 * 2.5 / 20 = 58; drag it 130 pixels right.
+xdotool mousemove 72 82 mousedown 1 sleep 0.2 mousemove 130 82 sleep 0.2 mousemove 202 82 \
+  sleep 0.2 mouseup 1
+sleep 1
+note dragged
+sleep 1.5
+note seeked
+# Stop.
+xdotool mousemove 260 154 click 1
+sleep 1
+note stopped
+sleep 1.5
+note silent
+# Play again, then quit while playing.
+xdotool mousemove 236 154 click 1
+sleep 1.5
+note replay
+sleep 1
+note replayed
+xdotool mousemove 987 73 click 1
+clicked=$(date +%s%3N)
+while kill -0 "$app" 2>/dev/null && [ $(( $(date +%s%3N) - clicked )) -lt 4000 ]; do sleep 0.05; done
+if kill -0 "$app" 2>/dev/null; then echo "still running 4 s after the quit click"; exit 1; fi
+wait "$app" && status=0 || status=$?
+app=
+echo "ended $(( $(date +%s%3N) - clicked )) ms after the quit click, status $status"
+sleep 1
+note quit
+sleep 1
+note after
+kill "$rec"; wait "$rec" 2>/dev/null || true; rec=
+[ "$status" -eq 0 ] || { cat "$work/station.log"; exit 1; }
+
+python3 - "$raw" "${marks[@]}" <<'PY'
+import array, sys
+data = array.array('h')
+with open(sys.argv[1], 'rb') as f:
+    data.frombytes(f.read())
+left = data[0::2]
+marks = dict(m.split(':') for m in sys.argv[2:])
+marks = {k: int(v) for k, v in marks.items()}
+rate = 44100
+def segment(a, b):
+    return left[marks[a]:marks[b]]
+def loudness(seg):
+    return max((abs(v) for v in seg), default=0)
+def frequency(seg):
+    crossings = sum(1 for x, y in zip(seg, seg[1:]) if (x < 0) != (y < 0))
+    return crossings / 2 / (len(seg) / rate) if seg else 0
+checks = []
+def tone(name, a, b, hz):
+    seg = segment(a, b)
+    f, l = frequency(seg), loudness(seg)
+    ok = l > 3000 and abs(f - hz) <= hz * 0.02
+    checks.append(ok)
+    print(f"{name}: {len(seg)/rate:.2f} s, peak {l}, {f:.1f} Hz (want {hz}) {'ok' if ok else 'FAIL'}")
+def silence(name, a, b):
+    seg = segment(a, b)
+    l = loudness(seg)
+    ok = len(seg) > rate // 2 and l < 200
+    checks.append(ok)
+    print(f"{name}: {len(seg)/rate:.2f} s, peak {l} {'ok' if ok else 'FAIL'}")
+tone("title clicked", "click", "played", 440)
+tone("thumb dragged past the middle", "dragged", "seeked", 880)
+silence("stopped", "stopped", "silent")
+tone("played again from the start", "replay", "replayed", 440)
+silence("after quitting", "quit", "after")
+sys.exit(0 if all(checks) else 1)
+PY
