@@ -1,5 +1,6 @@
 // The station's entry: the content folder is the current directory; the
 // settings file alone configures the program.
+#include "about/AboutBox.h"
 #include "app/ErrorBox.h"
 #include "audio/Mp3Player.h"
 #include "player/PlayerForm.h"
@@ -16,6 +17,10 @@ int main(int argc, char* argv[]) {
     auto form = std::make_unique<TPlayerForm>(std::make_unique<audio::Mp3Player>());
     form->FormCreate();
     form->show();
+    // Created hidden once the main window is up; a dialog child of the main window is still
+    // a window of its own, modal over it, and goes with it before the application does.
+    auto* box = new TFap(form.get());
+    form->setAboutBox(box);
 
     return application.exec();
 }

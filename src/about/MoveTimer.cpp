@@ -1,0 +1,124 @@
+#include "about/MoveTimer.h"
+
+#include "about/AboutBox.h"
+#include "app/ErrorBox.h"
+#include "widgets/Panel.h"
+
+#include <QSocketNotifier>
+#include <QTextEdit>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+std::atomic<int> MoveTimer::running_{0};
+
+MoveTimer::MoveTimer(TFap& box) : box_(box) {
+    if (::pipe2(bell_, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe");
+    notifier_ = std::make_unique<QSocketNotifier>(bell_[0], QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+        char buf[16];
+        while (::read(bell_[0], buf, sizeof buf) > 0) {
+        }
+        // Answer from a posted call of the UI thread itself, so that modal loops (the box's
+        // own, an error box opened by a step) go on delivering the steps.
+        QMetaObject::invokeMethod(this, "answer", Qt::QueuedConnection);
+    });
+}
+
+MoveTimer::~MoveTimer() {
+    Terminate();
+    wait();
+    {
+        // Pairs with the thread's last use of the mutex, before the members go.
+        std::lock_guard lock(mutex_);
+    }
+    notifier_.reset();
+    ::close(bell_[0]);
+    ::close(bell_[1]);
+}
+
+void MoveTimer::run() {
+    ++running_;
+    Execute();
+    --running_;
+    std::lock_guard lock(mutex_);
+    bodyEnded_ = true;
+    ring();
+}
+
+void MoveTimer::Execute() {
+    while (Synchronize()) {
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::milliseconds(kPeriodMs),
+                           [this] { return terminating_.load(); }))
+            return;
+    }
+}
+
+bool MoveTimer::Synchronize() {
+    std::unique_lock lock(mutex_);
+    if (terminating_.load()) return false;
+    waiting_ = true;
+    ring();
+    wake_.wait(lock, [this] { return !waiting_ || terminating_.load(); });
+    // A hand-off cancelled by Terminate is withdrawn: the step will not run.
+    waiting_ = false;
+    return !terminating_.load();
+}
+
+void MoveTimer::ring() {
+    const char b = 1;
+    // A full pipe already holds a wake-up.
+    [[maybe_unused]] const ssize_t n = ::write(bell_[1], &b, 1);
+}
+
+void MoveTimer::answer() {
+    bool step = false;
+    bool ended = false;
+    {
+        std::lock_guard lock(mutex_);
+        step = waiting_ && !terminating_.load();
+        ended = bodyEnded_ && !endReported_;
+        endReported_ = endReported_ || ended;
+    }
+    if (step && !stepRunning_) {
+        stepRunning_ = true;
+        ++stepsRun_;
+        app::guarded([this] { DeplacerTexte(); });
+        stepRunning_ = false;
+        {
+            std::lock_guard lock(mutex_);
+            waiting_ = false;
+        }
+        wake_.notify_all();
+    }
+    if (ended) Q_EMIT this->ended();
+}
+
+void MoveTimer::Terminate() {
+    {
+        std::lock_guard lock(mutex_);
+        terminating_.store(true);
+    }
+    wake_.notify_all();
+}
+
+bool MoveTimer::stepWaiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
+}
+
+bool MoveTimer::bodyEnded() const {
+    std::lock_guard lock(mutex_);
+    return bodyEnded_;
+}
+
+void MoveTimer::DeplacerTexte() {
+    int t = box_.Gen->y() - kStepPixels;
+    const int h = box_.P1->height();
+    if (t < -h) t = h;
+    box_.Gen->move(box_.Gen->x(), t);
+}
