@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs the whole
-# test suite, then the audio engine's tests under the thread sanitizer.
+# test suite, then the audio engine's and the about box's tests under the
+# thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -14,5 +15,5 @@ cmake --build --preset ci --target format-check
 ctest --preset ci
 
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan --target vellacor_tests_audio
-ctest --preset tsan -L audio -LE e2e
+cmake --build --preset tsan --target vellacor_tests_audio vellacor_tests_about
+ctest --preset tsan -L 'audio|about' -LE e2e

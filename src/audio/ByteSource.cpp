@@ -1,6 +1,7 @@
 #include "audio/ByteSource.h"
 
-#include <QFile>
+#include "content/Paths.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -97,8 +98,9 @@ private:
 } // namespace
 
 SourceResult openFileSource(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    if (native.isEmpty()) return {nullptr, FileNotFound};
+    // The file system's own bytes, also for names that are not UTF-8.
+    const QByteArray native = content::nativeName(path);
+    if (native.isEmpty() || native.contains('\0')) return {nullptr, FileNotFound};
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {nullptr, errno == ENOENT || errno == ENOTDIR ? FileNotFound : CannotOpenFile};

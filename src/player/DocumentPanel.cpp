@@ -90,13 +90,21 @@ void TPlayerForm::SpeedButton6Click() {
     if (printing_) return;
     QPrintDialog dialog(&printer(), this);
     if (dialog.exec() != QDialog::Accepted) return;
+    const QPrinter& target = printer();
+    const bool toFile =
+        target.outputFormat() == QPrinter::PdfFormat && !target.outputFileName().isEmpty();
+    printShownPage(!toFile);
+}
+
+void TPlayerForm::printShownPage(bool raster) {
+    if (printing_) return;
     QPrinter& target = printer();
     printing_ = true;
-    if (target.outputFormat() == QPrinter::PdfFormat && !target.outputFileName().isEmpty()) {
-        WB->page()->printToPdf(target.outputFileName(), target.pageLayout());
-    } else {
+    if (raster) {
         target.setResolution(kPrinterResolution);
         WB->print(&target);
+    } else {
+        WB->page()->printToPdf(target.outputFileName(), target.pageLayout());
     }
 }
 

@@ -134,6 +134,9 @@ public:
 
     // The printer the print and page setup dialogs share for the whole run.
     QPrinter& printer();
+    // Prints the page shown on that printer: rasterised for a printer, or
+    // as vectors with selectable text into its PDF file. Ends with printingDone.
+    void printShownPage(bool raster);
 
     // Listening: gestures.
     void ListeDblClick();

@@ -9,7 +9,6 @@
 #include "widgets/Panel.h"
 #include "widgets/SpeedButton.h"
 
-#include <QFile>
 #include <QFont>
 #include <optional>
 
@@ -25,6 +24,8 @@ const QString kCouleurs = QStringLiteral("Couleurs");
 constexpr qint64 kPixelsPerInch = 96;
 // A size beyond this is a typing error; the font stops growing there.
 constexpr qint64 kLargestPixelHeight = 2000;
+// Background pictures are read whole; beyond this a file is refused.
+constexpr qint64 kLargestBitmap = 256 * 1024 * 1024;
 
 void setPointSize(widgets::Label* label, qint32 points) {
     QFont font = label->font();
@@ -47,11 +48,12 @@ QColor colourOf(qint32 number) {
 
 // A Windows bitmap file; a file with no bytes is an empty picture.
 QImage loadBitmap(const QString& path) {
-    QFile file(path);
-    if (!content::isFile(path) || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read =
+        content::isFile(path) ? content::readFile(path, kLargestBitmap) : std::nullopt;
+    if (!read)
         throw app::Failure(
             QStringLiteral("Impossible d'ouvrir le fichier %1").arg(content::displayName(path)));
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = *read;
     if (bytes.isEmpty()) return {};
     QImage picture;
     if (!bytes.startsWith("BM") || !picture.loadFromData(bytes, "BMP"))

@@ -4,11 +4,13 @@
 
 #include "Harness.h"
 #include "audio/ErrorCodes.h"
+#include "content/Paths.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <cstdio>
 
 using namespace audio;
 using namespace audiotest;
@@ -463,6 +465,19 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(file("mono.mp3"), path));
         NullRig rig;
         QVERIFY(openAndWait(rig, path));
+        QCOMPARE(rig.rec->count("Nack"), 0);
+    }
+
+    // A name in Windows-1252 bytes, as a CD made on Windows may hold: not
+    // UTF-8, yet opened by the name the catalogue gives it.
+    void pathThatIsNotUtf8() {
+        QTemporaryDir dir;
+        const QByteArray name = QFile::encodeName(dir.path()) + "/Le\xE7on \xE9t\xE9.mp3";
+        QVERIFY(QFile::copy(file("mono.mp3"), QStringLiteral("%1/copy.mp3").arg(dir.path())));
+        QVERIFY(::rename(QFile::encodeName(dir.filePath(QStringLiteral("copy.mp3"))).constData(),
+                         name.constData()) == 0);
+        NullRig rig;
+        QVERIFY(openAndWait(rig, content::fromNativeName(name)));
         QCOMPARE(rig.rec->count("Nack"), 0);
     }
 
