@@ -1,6 +1,7 @@
 // The about box's design: place, size, colours and fonts of the window and its controls.
 #include "about/AboutBox.h"
 #include "widgets/Panel.h"
+#include "widgets/Place.h"
 #include "widgets/SpeedButton.h"
 
 #include <QTextBlockFormat>
@@ -24,13 +25,7 @@ QFont typeface(const QStringList& families, int pixelHeight) {
     return f;
 }
 
-template <typename W>
-W* place(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    w->setGeometry(left, top, width, height);
-    return w;
-}
+using widgets::place;
 
 widgets::SpeedButton* captionButton(QWidget* parent, const QString& name, int left, int top,
                                     int width, int height, const QString& caption) {

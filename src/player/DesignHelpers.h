@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/Place.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -22,13 +24,6 @@ QFont typeface(const QString& family, int pixelHeight, bool bold = false, bool i
 // One of the window's pictures, from the application's resources.
 QImage picture(const QString& name);
 
-// Creates a control of type W, named and placed at the design geometry.
-template <typename W>
-W* place(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(name);
-    w->setGeometry(left, top, width, height);
-    return w;
-}
+using widgets::place;
 
 } // namespace design
