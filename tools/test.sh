@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs the whole
-# test suite, then the audio engine's and the about box's tests under the
-# thread sanitizer.
+# test suite; then the logic, widget and window tests under the address and
+# undefined-behaviour sanitizers, and the audio engine's and the about box's
+# tests under the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -14,6 +15,13 @@ cmake --build --preset ci
 cmake --build --preset ci --target format-check
 ctest --preset ci
 
+# Memory and undefined-behaviour faults in the logic, the widgets and the window.
+cmake --preset asan-ubsan >/dev/null
+cmake --build --preset asan-ubsan --target vellacor_tests_content vellacor_tests_widgets \
+  vellacor_tests_player
+ctest --preset asan-ubsan -L 'content|widgets|player'
+
+# Races in the threads: the audio engine and the credits scroller.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan --target vellacor_tests_audio vellacor_tests_about
 ctest --preset tsan -L 'audio|about' -LE e2e
