@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while on a working copy of its seed corpus.
-# Usage: run-fuzz.sh <ini|number|names> [seconds, default 600] [build dir]
+# Usage: run-fuzz.sh <ini|number|names|descrambler|decode> [seconds, default 600] [build dir]
 set -euo pipefail
 target=$1
 seconds=${2:-600}

@@ -36,4 +36,17 @@ sox -n -r 44100 -c 2 -b 16 "$work/t2.wav" synth 1.5 sine 880 gain -6
 sox "$work/t1.wav" "$work/t2.wav" "$work/tone.wav"
 lame -b 96 --resample 44.1 "$work/tone.wav" "$out/tone-440-880.mp3"
 
+# Unusual streams of the broken corpus (tests/fixtures/broken): free format,
+# MPEG 2.5 at 8 kHz, MPEG 2 at a low rate, frames with CRCs. The script after
+# them derives every other kind from these and the fixtures above.
+mkdir -p "$out/broken"
+sox -n -r 44100 -c 2 -b 16 "$work/short.wav" synth 0.4 sine 440 gain -6
+lame --freeformat -b 100 --resample 44.1 "$work/short.wav" "$out/broken/freeformat.mp3"
+lame -p -b 64 --resample 44.1 "$work/short.wav" "$out/broken/crc-ok.mp3"
+sox -n -r 8000 -c 1 -b 16 "$work/r8.wav" synth 0.6 sine 300 gain -6
+lame -b 16 --resample 8 "$work/r8.wav" "$out/broken/mpeg25-8k.mp3"
+sox -n -r 22050 -c 1 -b 16 "$work/r22low.wav" synth 0.6 sine 300 gain -6
+lame -b 8 --resample 22.05 "$work/r22low.wav" "$out/broken/mpeg2-22k-8kbit.mp3"
+python3 "$(dirname "$0")/make-broken-fixtures.py"
+
 ls -l "$out"/*.mp3
