@@ -6,12 +6,12 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
-  libmpg123-dev libsdl2-dev
+  libmpg123-dev libsdl2-dev libxcb1-dev
   fonts-liberation fontconfig
   xvfb xauth xdotool imagemagick x11-utils
   pulseaudio pulseaudio-utils
   libbenchmark-dev hyperfine mpg123
-  espeak-ng lame sox python3 poppler-utils
+  espeak-ng lame sox python3 poppler-utils strace
 )
 
 missing=()
