@@ -3,6 +3,7 @@
 // Helpers of the audio suites: a recorder of every event in order, a player
 // built on a null output that taps what it is handed, and straight decodes.
 
+#include "audio/ByteSource.h"
 #include "audio/Mp3Decoder.h"
 #include "audio/Mp3Player.h"
 #include "audio/NullOutput.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QString>
 #include <QTest>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -70,5 +72,28 @@ struct NullRig {
 
 // Every sample of a file, decoded straight from its start.
 std::vector<float> decodeAll(const QString& path, int* rate = nullptr);
+
+// A source that reads a real file until `failNow` is set, then fails.
+class SwitchedSource final : public audio::ByteSource {
+public:
+    SwitchedSource(std::unique_ptr<audio::ByteSource> inner,
+                   std::shared_ptr<std::atomic<bool>> failNow)
+        : inner_(std::move(inner)), failNow_(std::move(failNow)) {}
+    std::int64_t read(void* b, std::size_t n) override {
+        if (failNow_->load()) failed_ = true;
+        return failed_ ? -1 : inner_->read(b, n);
+    }
+    std::int64_t seek(std::int64_t o, int w) override { return inner_->seek(o, w); }
+    bool failed() const override { return failed_; }
+    std::unique_ptr<audio::ByteSource> clone() const override {
+        auto c = inner_->clone();
+        return c ? std::make_unique<SwitchedSource>(std::move(c), failNow_) : nullptr;
+    }
+
+private:
+    std::unique_ptr<audio::ByteSource> inner_;
+    std::shared_ptr<std::atomic<bool>> failNow_;
+    bool failed_ = false;
+};
 
 } // namespace audiotest

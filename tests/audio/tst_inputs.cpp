@@ -46,28 +46,6 @@ QByteArray randomBytes(int n) {
     return b;
 }
 
-// A source that reads a real file until `failNow` is set, then fails.
-class SwitchedSource final : public ByteSource {
-public:
-    SwitchedSource(std::unique_ptr<ByteSource> inner, std::shared_ptr<std::atomic<bool>> failNow)
-        : inner_(std::move(inner)), failNow_(std::move(failNow)) {}
-    std::int64_t read(void* b, std::size_t n) override {
-        if (failNow_->load()) failed_ = true;
-        return failed_ ? -1 : inner_->read(b, n);
-    }
-    std::int64_t seek(std::int64_t o, int w) override { return inner_->seek(o, w); }
-    bool failed() const override { return failed_; }
-    std::unique_ptr<ByteSource> clone() const override {
-        auto c = inner_->clone();
-        return c ? std::make_unique<SwitchedSource>(std::move(c), failNow_) : nullptr;
-    }
-
-private:
-    std::unique_ptr<ByteSource> inner_;
-    std::shared_ptr<std::atomic<bool>> failNow_;
-    bool failed_ = false;
-};
-
 } // namespace
 
 class InputsTest : public QObject {

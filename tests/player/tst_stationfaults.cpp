@@ -1,9 +1,9 @@
 // The station with the real audio component on the null output, when the CD
 // fails under it: reads start failing, or the file is cut, while it plays.
 // Playback ends cleanly and the station goes on with another title.
+#include "Harness.h"
 #include "Station.h"
 #include "app/ErrorBox.h"
-#include "audio/ByteSource.h"
 #include "audio/Mp3Player.h"
 #include "audio/NullOutput.h"
 #include "audio/PlayerEngine.h"
@@ -18,29 +18,6 @@
 #include <atomic>
 
 namespace {
-
-// A source that reads the real file until `failNow` is set, then fails.
-class FailingSource final : public audio::ByteSource {
-public:
-    FailingSource(std::unique_ptr<audio::ByteSource> inner,
-                  std::shared_ptr<std::atomic<bool>> failNow)
-        : inner_(std::move(inner)), failNow_(std::move(failNow)) {}
-    std::int64_t read(void* b, std::size_t n) override {
-        if (failNow_->load()) failed_ = true;
-        return failed_ ? -1 : inner_->read(b, n);
-    }
-    std::int64_t seek(std::int64_t o, int w) override { return inner_->seek(o, w); }
-    bool failed() const override { return failed_; }
-    std::unique_ptr<audio::ByteSource> clone() const override {
-        auto c = inner_->clone();
-        return c ? std::make_unique<FailingSource>(std::move(c), failNow_) : nullptr;
-    }
-
-private:
-    std::unique_ptr<audio::ByteSource> inner_;
-    std::shared_ptr<std::atomic<bool>> failNow_;
-    bool failed_ = false;
-};
 
 QString fixture(const char* name) {
     return qEnvironmentVariable("VELLACOR_FIXTURES") + QLatin1Char('/') + QLatin1String(name);
@@ -62,7 +39,8 @@ class TestStationFaults : public QObject {
         options.source = [failNow = failNow_](const QString& path) {
             audio::SourceResult r = audio::openFileSource(path);
             if (r.source && path.contains(QStringLiteral("/01 CD/")))
-                r.source = std::make_unique<FailingSource>(std::move(r.source), failNow);
+                r.source =
+                    std::make_unique<audiotest::SwitchedSource>(std::move(r.source), failNow);
             return r;
         };
         auto form = std::make_unique<TPlayerForm>(std::make_unique<audio::Mp3Player>(options));
