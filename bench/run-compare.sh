@@ -49,29 +49,15 @@ export MESA_SHADER_CACHE_DISABLE=true QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
 export SDL_AUDIODRIVER=pulseaudio
 unset QT_QPA_PLATFORM
 
-pa='' xvfb='' rec='' app='' player=''
+. "$(dirname "$0")/../tests/e2e/headless.sh"
+pulse_pid='' xvfb_pid='' rec='' app='' player=''
 cleanup() {
-  for p in $player $app $rec $xvfb $pa; do kill "$p" 2>/dev/null || true; done
+  for p in $player $app $rec $xvfb_pid $pulse_pid; do kill "$p" 2>/dev/null || true; done
 }
 trap cleanup EXIT
 
-socket="$XDG_RUNTIME_DIR/pulse-native"
-export PULSE_SERVER="unix:$socket"
-timeout 900 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
-  --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
-  --load="module-null-sink sink_name=capture rate=44100 channels=2" >"$work/pulse.log" 2>&1 &
-pa=$!
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start"; exit 1; }
-pactl set-default-sink capture
-
-# Xvfb picks a free display and writes its number once it is ready.
-timeout 900 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-  >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+start_pulse "$work/pulse" 900
+start_xvfb "$work" 900
 
 # The monitor is recorded only around the first sound: recording in 2 ms steps
 # makes the sink work in 2 ms steps too (first sound within a few ms), which

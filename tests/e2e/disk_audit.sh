@@ -38,34 +38,19 @@ wait_for() {
   done
 }
 
-# PulseAudio has folders of its own: it is not audited.
-socket="$work/pulse/run/pulse-native"
-export PULSE_SERVER="unix:$socket"
-HOME="$work/pulse/home" XDG_RUNTIME_DIR="$work/pulse/run" \
-  timeout 280 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-  --disable-shm=yes --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
-  --load="module-null-sink sink_name=capture rate=44100 channels=2" >"$work/pulse.log" 2>&1 &
-pa=$!
-xvfb='' rec='' tracer='' app=''
+. "$(dirname "$0")/headless.sh"
+xvfb_pid='' rec='' tracer='' app=''
 cleanup() {
   [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
   [ -n "$tracer" ] && kill "$tracer" 2>/dev/null || true
   [ -n "$rec" ] && kill "$rec" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  kill "$pa" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "${pulse_pid:-}" ] && kill "$pulse_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start"; cat "$work/pulse.log"; exit 1; }
-pactl set-default-sink capture
-
-# Xvfb picks a free display and writes its number once it is ready.
-timeout 280 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+# PulseAudio has folders of its own: it is not audited.
+start_pulse "$work/pulse" 280
+start_xvfb "$work" 280
 
 raw="$work/heard.raw"
 parecord -d capture.monitor --latency-msec=20 --raw --format=s16le --rate=44100 --channels=2 \

@@ -1,0 +1,36 @@
+# Sourced by the end-to-end scripts and the benchmarks: a PulseAudio server
+# whose default sink is a null sink named "capture", and an Xvfb screen.
+
+# start_pulse <folder> <seconds>: the server's home, runtime folder and socket
+# under <folder>, no authentication; exports PULSE_SERVER, sets pulse_pid.
+start_pulse() {
+  local dir limit=$2
+  dir=$(mkdir -p "$1" && cd "$1" && pwd) # PulseAudio wants absolute folders
+  mkdir -p "$dir/home" "$dir/run"
+  chmod 700 "$dir/run"
+  local socket="$dir/run/pulse-native"
+  export PULSE_SERVER="unix:$socket"
+  HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" \
+    timeout "$limit" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --disable-shm=yes --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
+    --load="module-null-sink sink_name=capture rate=44100 channels=2" >"$dir/pulse.log" 2>&1 &
+  pulse_pid=$!
+  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start"; cat "$dir/pulse.log"; return 1; }
+  pactl set-default-sink capture
+}
+
+# start_xvfb <folder> <seconds>: a 1024x768x24 screen on a display Xvfb picks
+# itself (no clash with another one); exports DISPLAY, sets xvfb_pid.
+start_xvfb() {
+  local dir=$1 limit=$2
+  mkdir -p "$dir"
+  rm -f "$dir/display"
+  timeout "$limit" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" \
+    >"$dir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$dir/display")"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; return 1; }
+}
