@@ -3,6 +3,7 @@
 #include "audio/AudioPlayer.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // Stands in for the audio player component in the window's tests: records
@@ -28,7 +29,10 @@ public:
     }
     void SetOutputVolume(int balance, int pcm, int master) override {
         *log << QStringLiteral("SetOutputVolume(%1,%2,%3)").arg(balance).arg(pcm).arg(master);
+        if (onVolume) onVolume();
     }
+    // Runs at each SetOutputVolume, to look at the window at that moment.
+    std::function<void()> onVolume;
     void OutputReset() override { *log << QStringLiteral("OutputReset"); }
     QString ErrorString(int code) const override { return QStringLiteral("error %1").arg(code); }
 };

@@ -41,6 +41,19 @@ private Q_SLOTS:
                 children.indexOf(static_cast<QObject*>(s.form->Panel1)));
     }
 
+    void initialVolumeIsSentOnceTheSliderExists() {
+        auto recorder = std::make_unique<RecordingAudioPlayer>();
+        auto* audio = recorder.get();
+        TPlayerForm form(std::move(recorder));
+        QList<bool> sliderAtVolume;
+        audio->onVolume = [&] { sliderAtVolume << (form.PositionSlider != nullptr); };
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder_.path());
+        form.FormCreate();
+        QDir::setCurrent(previous);
+        QCOMPARE(sliderAtVolume, QList<bool>{true});
+    }
+
     void noSliderWhenTheComponentFails() {
         auto recorder = std::make_unique<RecordingAudioPlayer>();
         recorder->failInit = true;
@@ -48,8 +61,10 @@ private Q_SLOTS:
         auto log = recorder->log;
         TPlayerForm form(std::move(recorder));
         app::setErrorPresenter([](const QString&) {});
+        const QString previous = QDir::currentPath();
         QDir::setCurrent(folder_.path());
         form.FormCreate();
+        QDir::setCurrent(previous);
         app::setErrorPresenter({});
         QVERIFY(form.PositionSlider == nullptr);
         QCOMPARE(*log, QStringList{QStringLiteral("Init")});
