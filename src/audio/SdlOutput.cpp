@@ -30,6 +30,9 @@ SdlOutput::SdlOutput(double bufferSeconds) : bufferSeconds_(bufferSeconds) {}
 SdlOutput::~SdlOutput() {
     close();
     stopSubsystem();
+    // The output goes with the player thread, which SDL did not create: free
+    // what SDL keeps for this thread (its error buffer) before the thread ends.
+    SDL_TLSCleanup();
 }
 
 bool SdlOutput::startSubsystem() {
