@@ -8,12 +8,13 @@ player=$1
 mp3=$2
 
 tmp=$(mktemp -d)
-pa_pid=
+. "$(dirname "$0")/../e2e/headless.sh"
+pulse_pid=
 rec_pid=
 cleanup() {
     [ -n "$rec_pid" ] && kill "$rec_pid" 2>/dev/null
-    [ -n "$pa_pid" ] && kill "$pa_pid" 2>/dev/null
-    [ -n "$pa_pid" ] && wait "$pa_pid" 2>/dev/null
+    [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null
+    [ -n "$pulse_pid" ] && wait "$pulse_pid" 2>/dev/null
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -21,26 +22,13 @@ trap cleanup EXIT
 export HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-socket="$XDG_RUNTIME_DIR/pulse-native"
-export PULSE_SERVER="unix:$socket"
-
-timeout 80 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
-    --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
-    --load="module-null-sink sink_name=capture rate=44100 channels=2" \
-    >"$tmp/pulse.log" 2>&1 &
-pa_pid=$!
-for _ in $(seq 50); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.1
-done
-if ! pactl info >/dev/null 2>&1; then
-    echo "FAIL: PulseAudio did not start"; cat "$tmp/pulse.log"; exit 1
-fi
-pactl set-default-sink capture
+start_pulse "$tmp/pulse" 80 || { echo "FAIL: no sound server"; exit 1; }
 
 parecord -d capture.monitor --raw --format=s16le --rate=44100 --channels=2 "$tmp/out.raw" &
 rec_pid=$!
-sleep 0.5
+# A new sink's monitor can take a moment to deliver: play once it records.
+for _ in $(seq 50); do [ -s "$tmp/out.raw" ] && break; sleep 0.1; done
+sleep 0.3
 
 SDL_AUDIODRIVER=pulseaudio timeout 40 "$player" "$mp3"
 status=$?

@@ -18,8 +18,10 @@ struct Station {
     std::shared_ptr<QStringList> commands;
 };
 
-inline Station startStationIn(const QString& folder, QSize screen = {1024, 768}) {
+inline Station startStationIn(const QString& folder, QSize screen = {1024, 768},
+                              bool failInit = false) {
     auto recorder = std::make_unique<RecordingAudioPlayer>();
+    recorder->failInit = failInit;
     Station station;
     station.audio = recorder.get();
     station.commands = recorder->log;

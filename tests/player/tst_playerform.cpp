@@ -1,4 +1,4 @@
-#include "RecordingAudioPlayer.h"
+#include "Station.h"
 #include "app/ErrorBox.h"
 #include "player/PlayerForm.h"
 #include "player/Tiling.h"
@@ -20,23 +20,9 @@
 
 namespace {
 
-struct Station {
-    std::unique_ptr<TPlayerForm> form;
-    RecordingAudioPlayer* audio = nullptr;
-    std::shared_ptr<QStringList> commands;
-};
-
 // A main window laid out for the given screen, started in the current folder.
 Station startStation(QSize screen, bool failInit = false) {
-    auto recorder = std::make_unique<RecordingAudioPlayer>();
-    recorder->failInit = failInit;
-    Station station;
-    station.audio = recorder.get();
-    station.commands = recorder->log;
-    station.form = std::make_unique<TPlayerForm>(std::move(recorder));
-    station.form->setScreenSizeForLayout(screen);
-    station.form->FormCreate();
-    return station;
+    return startStationIn(QDir::currentPath(), screen, failInit);
 }
 
 QWidget* control(const Station& station, const char* name) {

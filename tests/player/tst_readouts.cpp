@@ -55,21 +55,13 @@ private Q_SLOTS:
     }
 
     void noSliderWhenTheComponentFails() {
-        auto recorder = std::make_unique<RecordingAudioPlayer>();
-        recorder->failInit = true;
-        auto* audio = recorder.get();
-        auto log = recorder->log;
-        TPlayerForm form(std::move(recorder));
         app::setErrorPresenter([](const QString&) {});
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(folder_.path());
-        form.FormCreate();
-        QDir::setCurrent(previous);
+        const Station s = startStationIn(folder_.path(), {1024, 768}, true);
         app::setErrorPresenter({});
-        QVERIFY(form.PositionSlider == nullptr);
-        QCOMPARE(*log, QStringList{QStringLiteral("Init")});
+        QVERIFY(s.form->PositionSlider == nullptr);
+        QCOMPARE(*s.commands, QStringList{QStringLiteral("Init")});
         // A position event with no slider is ignored.
-        Q_EMIT audio->NotifyInputPosition(200, 400);
+        Q_EMIT s.audio->NotifyInputPosition(200, 400);
     }
 
     void positionEvents_data() {
