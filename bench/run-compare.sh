@@ -52,7 +52,8 @@ unset QT_QPA_PLATFORM
 . "$(dirname "$0")/../tests/e2e/headless.sh"
 pulse_pid='' xvfb_pid='' rec='' app='' player=''
 cleanup() {
-  for p in $player $app $rec $xvfb_pid $pulse_pid; do kill "$p" 2>/dev/null || true; done
+  for p in $player $app $rec; do kill "$p" 2>/dev/null || true; done
+  stop_headless
 }
 trap cleanup EXIT
 

@@ -11,7 +11,7 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
 unset QT_QPA_PLATFORM
 . "$(dirname "$0")/../tests/e2e/headless.sh"
 xvfb_pid=
-trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+trap 'stop_headless; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 start_xvfb "$work/viewer" 600
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
 for run in 1 2 3; do

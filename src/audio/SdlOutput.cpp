@@ -65,9 +65,11 @@ bool SdlOutput::open(const OutputFormat& format) {
     want.freq = format.rate;
     want.format = AUDIO_F32SYS;
     want.channels = static_cast<Uint8>(format.channels);
-    // About 20 ms a callback.
+    // About 90 ms a period: the sound server asks for one period ahead, and a
+    // shorter one drops out whenever the program is held up for a few tens of
+    // milliseconds on a busy machine.
     Uint16 samples = 256;
-    while (samples < format.rate / 50)
+    while (samples < format.rate / 12)
         samples = static_cast<Uint16>(samples * 2);
     want.samples = samples;
     want.callback = &SdlOutput::callback;

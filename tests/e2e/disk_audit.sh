@@ -44,8 +44,7 @@ cleanup() {
   [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
   [ -n "$tracer" ] && kill "$tracer" 2>/dev/null || true
   [ -n "$rec" ] && kill "$rec" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "${pulse_pid:-}" ] && kill "$pulse_pid" 2>/dev/null || true
+  stop_headless
 }
 trap cleanup EXIT
 # PulseAudio has folders of its own: it is not audited.

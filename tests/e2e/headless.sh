@@ -34,3 +34,15 @@ start_xvfb() {
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; return 1; }
 }
+
+# stop_headless: ends the screen and the sound server and waits for them. An
+# Xvfb still exiting removes its socket, which may by then belong to the next
+# script's Xvfb on the same display number.
+stop_headless() {
+  local p
+  for p in ${xvfb_pid:-} ${pulse_pid:-}; do
+    kill "$p" 2>/dev/null && wait "$p" 2>/dev/null
+  done
+  xvfb_pid='' pulse_pid=''
+  return 0
+}

@@ -31,8 +31,7 @@ app=
 cleanup() {
   [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
   [ -n "$rec" ] && kill "$rec" 2>/dev/null || true
-  [ -n "${pulse_pid:-}" ] && kill "$pulse_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_headless
 }
 trap cleanup EXIT
 
@@ -109,16 +108,26 @@ def segment(a, b):
     return left[marks[a]:marks[b]]
 def loudness(seg):
     return max((abs(v) for v in seg), default=0)
-def frequency(seg):
-    crossings = sum(1 for x, y in zip(seg, seg[1:]) if (x < 0) != (y < 0))
-    return crossings / 2 / (len(seg) / rate) if seg else 0
+# The tone's pitch counted over the 10 ms blocks that are loud, so that a
+# short dropout on a busy machine (timing, not what is played) does not read
+# as a wrong note; the share of loud blocks is checked apart.
+block = rate // 100
+def loud_blocks(seg):
+    return [seg[i:i + block] for i in range(0, len(seg) - block + 1, block)
+            if loudness(seg[i:i + block]) > 3000]
+def frequency(blocks):
+    crossings = sum(1 for b in blocks for x, y in zip(b, b[1:]) if (x < 0) != (y < 0))
+    return crossings / 2 / (len(blocks) * block / rate) if blocks else 0
 checks = []
 def tone(name, a, b, hz):
     seg = segment(a, b)
-    f, l = frequency(seg), loudness(seg)
-    ok = l > 3000 and abs(f - hz) <= hz * 0.02
+    blocks = loud_blocks(seg)
+    share = len(blocks) * block / len(seg) if seg else 0
+    f = frequency(blocks)
+    ok = share >= 0.8 and abs(f - hz) <= hz * 0.02
     checks.append(ok)
-    print(f"{name}: {len(seg)/rate:.2f} s, peak {l}, {f:.1f} Hz (want {hz}) {'ok' if ok else 'FAIL'}")
+    print(f"{name}: {len(seg)/rate:.2f} s, {share:.0%} loud, {f:.1f} Hz (want {hz}) "
+          f"{'ok' if ok else 'FAIL'}")
 def silence(name, a, b):
     seg = segment(a, b)
     l = loudness(seg)

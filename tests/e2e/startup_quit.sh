@@ -12,22 +12,15 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
 export SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM
 
-# Xvfb picks a free display and writes its number once it is ready.
-rm -f "$work/display"
-timeout 110 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/headless.sh"
 app=
 cleanup() {
   [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  stop_headless
   rm -rf "$XDG_RUNTIME_DIR"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+start_xvfb "$work" 110
 
 now_ms() { date +%s%3N; }
 start=$(now_ms)
