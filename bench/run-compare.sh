@@ -69,7 +69,11 @@ record() {
   parecord -d capture.monitor --latency-msec=2 --raw --format=s16le --rate=44100 --channels=2 \
     "$raw" &
   rec=$!
-  sleep 1
+  # A sink's monitor may deliver nothing for up to 2 s after the recorder
+  # starts: what is played before that is never captured, and the first sound
+  # would be dated late. Wait until the recording runs.
+  for _ in $(seq 50); do [ -s "$raw" ] && break; sleep 0.1; done
+  sleep 0.5
 }
 stop_recording() {
   kill "$rec"
