@@ -65,14 +65,7 @@ start_xvfb "$work" 900
 # would weigh on the CPU figures.
 raw="$work/heard.raw"
 record() {
-  rm -f "$raw"
-  parecord -d capture.monitor --latency-msec=2 --raw --format=s16le --rate=44100 --channels=2 \
-    "$raw" &
-  rec=$!
-  # A sink's monitor may deliver nothing for up to 2 s after the recorder
-  # starts: what is played before that is never captured, and the first sound
-  # would be dated late. Wait until the recording runs.
-  for _ in $(seq 50); do [ -s "$raw" ] && break; sleep 0.1; done
+  start_capture "$raw" 2
   sleep 0.5
 }
 stop_recording() {

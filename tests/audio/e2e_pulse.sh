@@ -10,11 +10,10 @@ mp3=$2
 tmp=$(mktemp -d)
 . "$(dirname "$0")/../e2e/headless.sh"
 pulse_pid=
-rec_pid=
+rec=
 cleanup() {
-    [ -n "$rec_pid" ] && kill "$rec_pid" 2>/dev/null
-    [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null
-    [ -n "$pulse_pid" ] && wait "$pulse_pid" 2>/dev/null
+    [ -n "$rec" ] && kill "$rec" 2>/dev/null
+    stop_headless
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -24,16 +23,13 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 start_pulse "$tmp/pulse" 80 || { echo "FAIL: no sound server"; exit 1; }
 
-parecord -d capture.monitor --raw --format=s16le --rate=44100 --channels=2 "$tmp/out.raw" &
-rec_pid=$!
-# A new sink's monitor can take a moment to deliver: play once it records.
-for _ in $(seq 50); do [ -s "$tmp/out.raw" ] && break; sleep 0.1; done
+start_capture "$tmp/out.raw" 20 || { echo "FAIL: nothing recorded"; exit 1; }
 sleep 0.3
 
 SDL_AUDIODRIVER=pulseaudio timeout 40 "$player" "$mp3"
 status=$?
 sleep 0.5
-kill "$rec_pid" 2>/dev/null; wait "$rec_pid" 2>/dev/null; rec_pid=
+kill "$rec" 2>/dev/null; wait "$rec" 2>/dev/null; rec=
 if [ "$status" -ne 0 ]; then
     echo "FAIL: the player exited with $status"; exit 1
 fi

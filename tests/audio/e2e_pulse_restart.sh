@@ -13,7 +13,7 @@ signal=${2:-TERM}
 
 tmp=$(mktemp -d)
 pa_pid=
-rec_pid=
+rec=
 drv_pid=
 stop_pulse() {
     [ -n "$pa_pid" ] || return 0
@@ -26,10 +26,10 @@ stop_pulse() {
     pa_pid=
 }
 stop_recording() {
-    [ -n "$rec_pid" ] || return 0
-    kill "$rec_pid" 2>/dev/null
-    wait "$rec_pid" 2>/dev/null
-    rec_pid=
+    [ -n "$rec" ] || return 0
+    kill "$rec" 2>/dev/null
+    wait "$rec" 2>/dev/null
+    rec=
 }
 cleanup() {
     [ -n "$drv_pid" ] && kill "$drv_pid" 2>/dev/null
@@ -51,8 +51,11 @@ chmod 700 "$XDG_RUNTIME_DIR"
 socket="$XDG_RUNTIME_DIR/pulse-native"
 export PULSE_SERVER="unix:$socket"
 
-# Starts the server with a null sink and records its monitor into $1.
-start_pulse() {
+. "$(dirname "$0")/../e2e/headless.sh"
+
+# Starts the server with a null sink on the fixed socket (it is started again
+# on the same one) and records its monitor into $1.
+start_server() {
     timeout 100 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
         --disable-shm=yes \
         --load="module-native-protocol-unix socket=$socket auth-anonymous=1" \
@@ -65,14 +68,7 @@ start_pulse() {
     done
     pactl info >/dev/null 2>&1 || fail "PulseAudio did not start"
     pactl set-default-sink capture
-    parecord --latency-msec=20 -d capture.monitor --raw --format=s16le --rate=44100 --channels=2 "$1" &
-    rec_pid=$!
-    # The monitor of a new null sink delivers its first data a second or two later.
-    for _ in $(seq 50); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "the recorder got no data"
+    start_capture "$1" 20 || fail "the recorder got no data"
 }
 
 # Waits up to $2 tenths of a second for the line $1 in the driver's log.
@@ -88,7 +84,7 @@ wait_line() {
 sox -n -r 44100 -c 2 -b 16 "$tmp/tone.wav" synth 20 sine 440 vol 0.5 || fail "sox"
 lame --quiet -b 128 "$tmp/tone.wav" "$tmp/tone.mp3" || fail "lame"
 
-start_pulse "$tmp/before.raw" first
+start_server "$tmp/before.raw" first
 SDL_AUDIODRIVER=pulseaudio timeout 60 "$driver" "$tmp/tone.mp3" 2>"$tmp/driver.log" &
 drv_pid=$!
 
@@ -96,12 +92,12 @@ wait_line playing 100 || fail "the driver did not start playing"
 sleep 2
 echo "stopping the server with SIG$signal"
 stop_pulse "$signal"
-wait "$rec_pid" 2>/dev/null # the recorder ends with its server
-rec_pid=
+wait "$rec" 2>/dev/null # the recorder ends with its server
+rec=
 wait_line lost 100 || fail "the driver did not report the output lost"
 sleep 1
 echo "starting the server again"
-start_pulse "$tmp/after.raw" second
+start_server "$tmp/after.raw" second
 wait_line recovered 150 || fail "the driver did not play again"
 
 wait "$drv_pid"

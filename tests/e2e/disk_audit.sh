@@ -52,9 +52,7 @@ start_pulse "$work/pulse" 280
 start_xvfb "$work" 280
 
 raw="$work/heard.raw"
-parecord -d capture.monitor --latency-msec=20 --raw --format=s16le --rate=44100 --channels=2 \
-  "$raw" &
-rec=$!
+start_capture "$raw" 20
 
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp"
 export MESA_SHADER_CACHE_DISABLE=true QTWEBENGINE_DISABLE_SANDBOX=1

@@ -35,6 +35,20 @@ start_xvfb() {
   xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; return 1; }
 }
 
+# start_capture <file> <latency-msec>: records the null sink's monitor into
+# <file> (s16le, 44.1 kHz, stereo) and returns once the recording runs: a new
+# sink's monitor may deliver nothing for up to 2 s, and what is played before
+# that is never captured. Sets rec.
+start_capture() {
+  rm -f "$1"
+  parecord -d capture.monitor --latency-msec="$2" --raw --format=s16le --rate=44100 \
+    --channels=2 "$1" &
+  rec=$!
+  for _ in $(seq 50); do [ -s "$1" ] && return 0; sleep 0.1; done
+  echo "the recorder got no data"
+  return 1
+}
+
 # stop_headless: ends the screen and the sound server and waits for them. An
 # Xvfb still exiting removes its socket, which may by then belong to the next
 # script's Xvfb on the same display number.

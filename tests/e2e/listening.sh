@@ -39,9 +39,7 @@ start_pulse "$work/pulse" 170
 start_xvfb "$work" 170
 
 raw="$work/heard.raw"
-parecord -d capture.monitor --latency-msec=20 --raw --format=s16le --rate=44100 --channels=2 \
-  "$raw" &
-rec=$!
+start_capture "$raw" 20
 
 (cd "$work/content" && exec "$program") >"$work/station.log" 2>&1 &
 app=$!
@@ -108,22 +106,19 @@ def segment(a, b):
     return left[marks[a]:marks[b]]
 def loudness(seg):
     return max((abs(v) for v in seg), default=0)
-# The tone's pitch counted over the 10 ms blocks that are loud, so that a
-# short dropout on a busy machine (timing, not what is played) does not read
-# as a wrong note; the share of loud blocks is checked apart.
+# The tone's pitch counted over the sample pairs that lie in loud 10 ms
+# blocks, so that a short dropout on a busy machine (timing, not what is
+# played) does not read as a wrong note; the loud share is checked apart.
 block = rate // 100
-def loud_blocks(seg):
-    return [seg[i:i + block] for i in range(0, len(seg) - block + 1, block)
-            if loudness(seg[i:i + block]) > 3000]
-def frequency(blocks):
-    crossings = sum(1 for b in blocks for x, y in zip(b, b[1:]) if (x < 0) != (y < 0))
-    return crossings / 2 / (len(blocks) * block / rate) if blocks else 0
 checks = []
 def tone(name, a, b, hz):
     seg = segment(a, b)
-    blocks = loud_blocks(seg)
-    share = len(blocks) * block / len(seg) if seg else 0
-    f = frequency(blocks)
+    loud = [loudness(seg[i:i + block]) > 3000 for i in range(0, len(seg), block)]
+    pairs = [(x, y) for i, (x, y) in enumerate(zip(seg, seg[1:]))
+             if loud[i // block] and loud[(i + 1) // block]]
+    share = len(pairs) / max(1, len(seg) - 1)
+    crossings = sum(1 for x, y in pairs if (x < 0) != (y < 0))
+    f = crossings / 2 / (len(pairs) / rate) if pairs else 0
     ok = share >= 0.8 and abs(f - hz) <= hz * 0.02
     checks.append(ok)
     print(f"{name}: {len(seg)/rate:.2f} s, {share:.0%} loud, {f:.1f} Hz (want {hz}) "
