@@ -7,7 +7,7 @@
 #include "about/Descrambler.h"
 #include "about/MailLink.h"
 #include "about/MoveTimer.h"
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "widgets/Panel.h"
 #include "widgets/SpeedButton.h"
 
@@ -35,7 +35,7 @@ QString restored(std::string_view scrambled) {
 TFap::TFap(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     buildDesign();
     bindHandlers();
-    app::guarded([this] { FormCreate(); });
+    ui::guarded([this] { FormCreate(); });
 }
 
 TFap::~TFap() {
@@ -49,9 +49,9 @@ TFap::~TFap() {
 
 void TFap::bindHandlers() {
     connect(SpeedButton1, &QAbstractButton::clicked, this,
-            [this] { app::guarded([this] { GenClick(); }); });
+            [this] { ui::guarded([this] { GenClick(); }); });
     connect(SpeedButton2, &QAbstractButton::clicked, this,
-            [this] { app::guarded([this] { SpeedButton2Click(); }); });
+            [this] { ui::guarded([this] { SpeedButton2Click(); }); });
 }
 
 void TFap::FormCreate() {
@@ -79,12 +79,12 @@ void TFap::setVisible(bool visible) {
 
 void TFap::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) app::guarded([this] { FormShow(); });
+    if (!event->spontaneous()) ui::guarded([this] { FormShow(); });
 }
 
 void TFap::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    if (!event->spontaneous()) app::guarded([this] { FormClose(); });
+    if (!event->spontaneous()) ui::guarded([this] { FormClose(); });
 }
 
 void TFap::FormShow() {

@@ -1,7 +1,7 @@
 #include "about/MoveTimer.h"
 
 #include "about/AboutBox.h"
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "widgets/Panel.h"
 
 #include <QSocketNotifier>
@@ -87,7 +87,7 @@ void MoveTimer::answer() {
     if (step && !stepRunning_) {
         stepRunning_ = true;
         ++stepsRun_;
-        app::guarded([this] { DeplacerTexte(); });
+        ui::guarded([this] { DeplacerTexte(); });
         stepRunning_ = false;
         {
             std::lock_guard lock(mutex_);

@@ -1,7 +1,7 @@
 // The station's entry: the content folder is the current directory; the
 // settings file alone configures the program.
 #include "about/AboutBox.h"
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "audio/Mp3Player.h"
 #include "player/PlayerForm.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vellacor"));
-    QApplication::setApplicationDisplayName(QString::fromUtf16(app::kApplicationTitle));
+    QApplication::setApplicationDisplayName(QString::fromUtf16(ui::kApplicationTitle));
 
     auto form = std::make_unique<TPlayerForm>(std::make_unique<audio::Mp3Player>());
     form->FormCreate();

@@ -1,6 +1,6 @@
 // The document viewer and its button bar: pages, summaries, history, print,
 // page setup and mail.
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "content/Paths.h"
 #include "player/PageAddress.h"
 #include "player/PlayerForm.h"
@@ -53,24 +53,15 @@ void TPlayerForm::BAGClick() {
 }
 
 void TPlayerForm::BSAClick() {
-    try {
-        AfficherPage(PageSommaire);
-    } catch (...) {
-    }
+    ui::ignoringFailures([&] { AfficherPage(PageSommaire); });
 }
 
 void TPlayerForm::SpeedButton2Click() {
-    try {
-        WB->back();
-    } catch (...) {
-    }
+    ui::ignoringFailures([&] { WB->back(); });
 }
 
 void TPlayerForm::SpeedButton4Click() {
-    try {
-        WB->forward();
-    } catch (...) {
-    }
+    ui::ignoringFailures([&] { WB->forward(); });
 }
 
 QPrinter& TPlayerForm::printer() {
@@ -112,7 +103,7 @@ void TPlayerForm::endPrinting(bool ok) {
     if (!printing_) return;
     printing_ = false;
     Q_EMIT printingDone(ok);
-    if (!ok) app::showErrorBox(QStringLiteral("Impossible d'imprimer la page"));
+    if (!ok) ui::showErrorBox(QStringLiteral("Impossible d'imprimer la page"));
 }
 
 void TPlayerForm::SpeedButton5Click() {

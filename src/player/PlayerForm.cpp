@@ -1,7 +1,7 @@
 // The window's life: start-up sequence, quit, minimise and destruction.
 #include "player/PlayerForm.h"
 
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "audio/AudioPlayer.h"
 #include "content/Paths.h"
 #include "widgets/ListBox.h"
@@ -25,19 +25,19 @@ TPlayerForm::TPlayerForm(std::unique_ptr<audio::AudioPlayer> player) : player_(s
 
 // Silences the audio output when the window goes.
 TPlayerForm::~TPlayerForm() {
-    app::guarded([this] { XaudioPlayer->OutputReset(); });
+    ui::guarded([this] { XaudioPlayer->OutputReset(); });
     releaseViewer();
 }
 
 template <typename Sender, typename Signal, typename Handler>
 void TPlayerForm::bind(Sender* sender, Signal signal, Handler handler) {
-    connect(sender, signal, this, [this, handler] { app::guarded([&] { (this->*handler)(); }); });
+    connect(sender, signal, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
 }
 
 template <typename Signal, typename... Args>
 void TPlayerForm::bindEvent(Signal signal, void (TPlayerForm::*handler)(Args...)) {
     connect(XaudioPlayer, signal, this,
-            [this, handler](Args... args) { app::guarded([&] { (this->*handler)(args...); }); });
+            [this, handler](Args... args) { ui::guarded([&] { (this->*handler)(args...); }); });
 }
 
 void TPlayerForm::bindHandlers() {
@@ -85,7 +85,7 @@ void TPlayerForm::FormCreate() {
         &TPlayerForm::createPositionSlider, &TPlayerForm::sendInitialVolume,
     };
     // One guard for the whole sequence: the first failure ends it.
-    app::guarded([this] {
+    ui::guarded([this] {
         for (Step step : kSequence)
             (this->*step)();
     });

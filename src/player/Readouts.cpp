@@ -1,5 +1,5 @@
 // Listening: the position slider, the time readouts and the volume.
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "audio/AudioPlayer.h"
 #include "player/PlayerForm.h"
 #include "player/TimeFormat.h"
@@ -23,7 +23,7 @@ void TPlayerForm::createPositionSlider() {
     PositionSlider->resize(track.width(), track.height());
     PositionSlider->raise();
     PositionSlider->OnChange = [this](widgets::TSlider*) {
-        app::guarded([this] { SliderChange(); });
+        ui::guarded([this] { SliderChange(); });
     };
     PositionSlider->OnMouseDown = [this](widgets::TSlider*, const QMouseEvent&) {
         SliderMouseDown();

@@ -1,6 +1,6 @@
 // The settings file: titles, list heading, sizes, button bar colour,
 // background picture, page names and the page buttons shown.
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "content/IniFile.h"
 #include "content/Number.h"
 #include "content/Paths.h"
@@ -51,13 +51,13 @@ QImage loadBitmap(const QString& path) {
     const std::optional<QByteArray> read =
         content::isFile(path) ? content::readFile(path, kLargestBitmap) : std::nullopt;
     if (!read)
-        throw app::Failure(
+        throw ui::Failure(
             QStringLiteral("Impossible d'ouvrir le fichier %1").arg(content::displayName(path)));
     const QByteArray& bytes = *read;
     if (bytes.isEmpty()) return {};
     QImage picture;
     if (!bytes.startsWith("BM") || !picture.loadFromData(bytes, "BMP"))
-        throw app::Failure(QStringLiteral("Image bitmap incorrecte"));
+        throw ui::Failure(QStringLiteral("Image bitmap incorrecte"));
     return picture;
 }
 
@@ -92,13 +92,13 @@ void TPlayerForm::ChargerReglages() {
 
     // A picture that cannot be loaded fails the start-up, once the keys
     // after it have been applied too.
-    std::optional<app::Failure> pictureFailure;
+    std::optional<ui::Failure> pictureFailure;
     const QString background = text(kGeneral, "image_fond", "");
     ImageFond.reset();
     if (!background.isEmpty()) {
         try {
             ImageFond = loadBitmap(content::resolve(RepBase, background));
-        } catch (const app::Failure& failure) {
+        } catch (const ui::Failure& failure) {
             pictureFailure = failure;
         }
     }

@@ -1,5 +1,5 @@
 #include "Station.h"
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "widgets/Label.h"
 #include "widgets/ListBox.h"
 #include "widgets/Panel.h"
@@ -42,12 +42,12 @@ class TestContentFolder : public QObject {
 private Q_SLOTS:
     void init() {
         errors_.clear();
-        app::setErrorPresenter([this](const QString& text) { errors_ << text; });
+        ui::setErrorPresenter([this](const QString& text) { errors_ << text; });
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
         root_ = folder_->path();
     }
-    void cleanup() { app::setErrorPresenter({}); }
+    void cleanup() { ui::setErrorPresenter({}); }
 
     void keysApplied_data() {
         QTest::addColumn<bool>("hasFile");

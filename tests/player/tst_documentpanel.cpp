@@ -1,6 +1,6 @@
 #include "Station.h"
 #include "ViewerProbe.h"
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "content/Paths.h"
 #include "widgets/SpeedButton.h"
 
@@ -92,12 +92,12 @@ private Q_SLOTS:
     }
     void init() {
         errors_.clear();
-        app::setErrorPresenter([this](const QString& text) { errors_ << text; });
+        ui::setErrorPresenter([this](const QString& text) { errors_ << text; });
         QFile::remove(path("lurn.ini"));
         QDir::setCurrent(root_);
     }
     void cleanup() {
-        app::setErrorPresenter({});
+        ui::setErrorPresenter({});
         QDir::setCurrent(previousFolder_);
     }
 

@@ -1,4 +1,4 @@
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,21 +31,21 @@ private Q_SLOTS:
     void fullStopRule() {
         QFETCH(QString, failure);
         QFETCH(QString, shown);
-        QCOMPARE(app::errorBoxText(failure), shown);
+        QCOMPARE(ui::errorBoxText(failure), shown);
     }
 
     void guardCatchesAndReports() {
         QStringList shown;
-        app::setErrorPresenter([&](const QString& text) { shown << text; });
+        ui::setErrorPresenter([&](const QString& text) { shown << text; });
         bool after = false;
-        QVERIFY(!app::guarded([&] {
-            throw app::Failure(QStringLiteral("Impossible d'ouvrir le fichier /cd/fond.bmp"));
+        QVERIFY(!ui::guarded([&] {
+            throw ui::Failure(QStringLiteral("Impossible d'ouvrir le fichier /cd/fond.bmp"));
             after = true;
         }));
         QVERIFY(!after);
-        QVERIFY(app::guarded([] {}));
-        QVERIFY(!app::guarded([] { throw 42; }));
-        app::setErrorPresenter({});
+        QVERIFY(ui::guarded([] {}));
+        QVERIFY(!ui::guarded([] { throw 42; }));
+        ui::setErrorPresenter({});
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0], QStringLiteral("Impossible d'ouvrir le fichier /cd/fond.bmp."));
     }
@@ -72,7 +72,7 @@ private Q_SLOTS:
             if (QWidget* w = QApplication::activeModalWidget()) w->close();
         });
         watchdog.start(5000);
-        app::showErrorBox(QStringLiteral("Image bitmap incorrecte"));
+        ui::showErrorBox(QStringLiteral("Image bitmap incorrecte"));
         QCOMPARE(title, QStringLiteral("Vellacor"));
         QCOMPARE(text, QStringLiteral("Image bitmap incorrecte."));
         QCOMPARE(icon, QMessageBox::Critical);

@@ -1,5 +1,5 @@
 #include "Station.h"
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "widgets/ImageBox.h"
 #include "widgets/ListBox.h"
 #include "widgets/Slider.h"
@@ -57,9 +57,9 @@ private Q_SLOTS:
     void init() {
         errors_.clear();
         boxes_.clear();
-        app::setErrorPresenter([this](const QString& text) { errors_ << text; });
+        ui::setErrorPresenter([this](const QString& text) { errors_ << text; });
     }
-    void cleanup() { app::setErrorPresenter({}); }
+    void cleanup() { ui::setErrorPresenter({}); }
 
     void playStateTable_data() {
         QTest::addColumn<int>("state");

@@ -1,5 +1,5 @@
 #include "Station.h"
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "player/PlayerForm.h"
 #include "player/Tiling.h"
 #include "widgets/Bevel.h"
@@ -54,9 +54,9 @@ class TestPlayerForm : public QObject {
 private Q_SLOTS:
     void init() {
         errors_.clear();
-        app::setErrorPresenter([this](const QString& text) { errors_ << text; });
+        ui::setErrorPresenter([this](const QString& text) { errors_ << text; });
     }
-    void cleanup() { app::setErrorPresenter({}); }
+    void cleanup() { ui::setErrorPresenter({}); }
 
     void layoutFollowsTheScreen_data() {
         QTest::addColumn<QSize>("screen");

@@ -1,5 +1,5 @@
 #include "Station.h"
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "player/TimeFormat.h"
 #include "widgets/Panel.h"
 #include "widgets/Slider.h"
@@ -55,9 +55,9 @@ private Q_SLOTS:
     }
 
     void noSliderWhenTheComponentFails() {
-        app::setErrorPresenter([](const QString&) {});
+        ui::setErrorPresenter([](const QString&) {});
         const Station s = startStationIn(folder_.path(), {1024, 768}, true);
-        app::setErrorPresenter({});
+        ui::setErrorPresenter({});
         QVERIFY(s.form->PositionSlider == nullptr);
         QCOMPARE(*s.commands, QStringList{QStringLiteral("Init")});
         // A position event with no slider is ignored.

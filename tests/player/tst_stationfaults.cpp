@@ -3,7 +3,7 @@
 // Playback ends cleanly and the station goes on with another title.
 #include "Harness.h"
 #include "Station.h"
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "audio/Mp3Player.h"
 #include "audio/NullOutput.h"
 #include "audio/PlayerEngine.h"
@@ -74,9 +74,9 @@ private Q_SLOTS:
     void init() {
         boxes_.clear();
         *failNow_ = false;
-        app::setErrorPresenter([](const QString& text) { QFAIL(qPrintable(text)); });
+        ui::setErrorPresenter([](const QString& text) { QFAIL(qPrintable(text)); });
     }
-    void cleanup() { app::setErrorPresenter({}); }
+    void cleanup() { ui::setErrorPresenter({}); }
 
     void readsFailWhilePlaying() {
         auto form = start();

@@ -1,7 +1,7 @@
 // A session of the viewer writes nothing under $HOME nor in the content folder.
 #include "Station.h"
 #include "ViewerProbe.h"
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "widgets/SpeedButton.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ private Q_SLOTS:
         const QStringList before = snapshot(content.path());
         const QStringList homeBefore = snapshot(g_home);
 
-        app::setErrorPresenter([](const QString& text) { QFAIL(qPrintable(text)); });
+        ui::setErrorPresenter([](const QString& text) { QFAIL(qPrintable(text)); });
         {
             Station s = startStationIn(content.path());
             s.form->show();
@@ -77,7 +77,7 @@ private Q_SLOTS:
             QVERIFY(done.count() == 1 || done.wait(10000));
             QVERIFY(QFileInfo::exists(pdf));
         }
-        app::setErrorPresenter({});
+        ui::setErrorPresenter({});
 
         QCOMPARE(snapshot(content.path()), before);
         QCOMPARE(snapshot(g_home), homeBefore);

@@ -13,7 +13,7 @@
 #include "ProcessStats.h"
 #include "about/AboutBox.h"
 #include "about/MoveTimer.h"
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "audio/Mp3Player.h"
 #include "audio/NullOutput.h"
 #include "player/PlayerForm.h"
@@ -154,13 +154,13 @@ private Q_SLOTS:
 
 void TestMonkey::initTestCase() {
     QVERIFY(folder_.isValid());
-    app::setErrorPresenter([this](const QString& text) { errors_ << text; });
+    ui::setErrorPresenter([this](const QString& text) { errors_ << text; });
     makeContentFolder();
 }
 
 void TestMonkey::cleanupTestCase() {
     form_.reset(); // joins the player thread; the about box goes with the window
-    app::setErrorPresenter({});
+    ui::setErrorPresenter({});
     if (!previousFolder_.isEmpty()) QDir::setCurrent(previousFolder_);
 }
 

@@ -1,9 +1,9 @@
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-namespace app {
+namespace ui {
 
 namespace {
 ErrorPresenter& presenter() {
@@ -32,4 +32,4 @@ void setErrorPresenter(ErrorPresenter p) {
     presenter() = std::move(p);
 }
 
-} // namespace app
+} // namespace ui

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace app {
+namespace ui {
 
 // The application's title: the caption of its error box.
 inline constexpr char16_t kApplicationTitle[] = u"Vellacor";
@@ -46,4 +46,14 @@ template <typename Step> bool guarded(Step&& step) noexcept {
     return false;
 }
 
-} // namespace app
+// Runs a handler whose failures nobody is shown: going back or forward with
+// nowhere to go, or to an article page not yet known, simply does nothing.
+// Only the viewer's back, forward and "Sommaire article" buttons use it.
+template <typename Step> void ignoringFailures(Step&& step) noexcept {
+    try {
+        std::forward<Step>(step)();
+    } catch (...) { // NOLINT(bugprone-empty-catch): ignoring is this helper's whole job
+    }
+}
+
+} // namespace ui
