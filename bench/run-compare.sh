@@ -21,7 +21,7 @@ for tool in Xvfb xdotool pulseaudio pactl parecord sox lame mpg123 ffplay python
   command -v "$tool" >/dev/null && continue
   echo "$tool is missing."
   [ "$tool" = ffplay ] && echo "It comes with ffmpeg: apt-get install ffmpeg"
-  [ "$tool" != ffplay ] && echo "tools/install-deps.sh installs it."
+  [ "$tool" != ffplay ] && echo "tools/install-deps.sh test installs it."
   exit 1
 done
 

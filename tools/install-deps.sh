@@ -1,18 +1,53 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages needed to build, run and test the station.
-# Skips apt entirely when everything is already present.
+# Installs the Debian 12 packages the station needs:
+#   tools/install-deps.sh run          what building and running the program need
+#   tools/install-deps.sh test         that, plus the test, benchmark and end-to-end tools
+#   tools/install-deps.sh --list MODE  prints MODE's packages, one a line, and installs nothing
+# Skips apt entirely when everything is already present; uses sudo when not root.
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config clang-format
+usage() {
+  echo "usage: $0 [--list] run|test" >&2
+  exit 2
+}
+
+# Building and running: compiler and build tools, Qt with its web view (the
+# helper process comes in libqt6webenginecore6-bin), the decoder and the sound
+# output, the fonts the pages name, and Qt's own French texts for its dialogs.
+run_packages=(
+  g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
-  libmpg123-dev libsdl2-dev libxcb1-dev
-  fonts-liberation fontconfig
+  libmpg123-dev libsdl2-dev
+  fonts-liberation fontconfig qt6-translations-l10n
+)
+
+# Tests, benchmarks and end-to-end checks: formatting, the virtual screen and
+# its tools, the null-sink sound server, the benchmark libraries and players,
+# and what makes and measures the test sounds.
+test_packages=(
+  clang-format
+  libxcb1-dev libbenchmark-dev hyperfine mpg123
   xvfb xauth xdotool imagemagick x11-utils
   pulseaudio pulseaudio-utils
-  libbenchmark-dev hyperfine mpg123
   espeak-ng lame sox python3 poppler-utils strace
 )
+
+list=false
+if [ "${1:-}" = --list ]; then
+  list=true
+  shift
+fi
+[ $# -eq 1 ] || usage
+case $1 in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) usage ;;
+esac
+
+if $list; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,8 +55,14 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# sudo drops the environment, so the front end goes through env.
+apt_get=(env DEBIAN_FRONTEND=noninteractive apt-get)
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || {
+    echo "install-deps.sh: missing ${missing[*]}; run as root or install sudo" >&2
+    exit 1
+  }
+  apt_get=(sudo "${apt_get[@]}")
+fi
+"${apt_get[@]}" update -q
+"${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"

@@ -7,7 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 demo="${1:-$here/../demo}"
 for tool in espeak-ng sox lame python3; do
-  command -v "$tool" >/dev/null || { echo "make_demo: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "make_demo: $tool is missing (tools/install-deps.sh test)" >&2; exit 1; }
 done
 
 tmp="$(mktemp -d)"
