@@ -3,7 +3,9 @@
 #include "ui/ErrorBox.h"
 #include "content/Paths.h"
 #include "player/PageAddress.h"
+#include "player/PdfFileName.h"
 #include "player/PlayerForm.h"
+#include "player/ViewerMenu.h"
 #include "player/ViewerPage.h"
 
 #include <QDesktopServices>
@@ -28,6 +30,11 @@ void TPlayerForm::prepareViewer() {
     connect(WB, &QWebEngineView::printFinished, this, &TPlayerForm::endPrinting);
     connect(WB->page(), &QWebEnginePage::pdfPrintingFinished, this,
             [this](const QString&, bool ok) { endPrinting(ok); });
+    // A kiosk's menu on a right click; its print is the print button's.
+    WB->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(WB, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        player::popUpViewerMenu(WB, at, [this] { ui::guarded([this] { SpeedButton6Click(); }); });
+    });
 }
 
 void TPlayerForm::releaseViewer() {
@@ -79,6 +86,9 @@ void TPlayerForm::SpeedButton7Click() {
 // vectors with selectable text; a printer gets the page rasterised.
 void TPlayerForm::SpeedButton6Click() {
     if (printing_) return;
+    player::offerOutputFile(
+        printer(),
+        player::defaultPdfPath(player::pageName(WB->title(), WB->url()), player::pdfFolders()));
     QPrintDialog dialog(&printer(), this);
     if (dialog.exec() != QDialog::Accepted) return;
     const QPrinter& target = printer();
