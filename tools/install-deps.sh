@@ -13,12 +13,14 @@ usage() {
 
 # Building and running: compiler and build tools, Qt with its web view (the
 # helper process comes in libqt6webenginecore6-bin), the decoder and the sound
-# output, the fonts the pages name, and Qt's own French texts for its dialogs.
+# output, Qt's own French texts for its dialogs, and the fonts: Liberation for
+# Arial and Courier New, DejaVu for MS Sans Serif (without it fontconfig falls
+# back to Liberation Mono).
 run_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
-  libmpg123-dev libsdl2-dev
-  fonts-liberation fontconfig qt6-translations-l10n
+  libmpg123-dev libsdl2-dev qt6-translations-l10n
+  fontconfig fonts-liberation fonts-dejavu-core
 )
 
 # Tests, benchmarks and end-to-end checks: formatting, the virtual screen and
