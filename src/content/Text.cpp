@@ -20,16 +20,21 @@ QChar fromWindows1252(uchar byte) {
     return QChar(char16_t(byte));
 }
 
+QString fromWindows1252(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = fromWindows1252(data[i]);
+    return text;
+}
+
 QString decodeSettingsText(const QByteArray& bytes) {
     // A byte order mark never belongs to the text, whatever follows it.
     const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
     const auto* data = reinterpret_cast<const uchar*>(body.constData());
     if (utf8::isValid(data, body.size())) return QString::fromUtf8(body); // ASCII reads alike
-    QString text(body.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < body.size(); ++i)
-        out[i] = fromWindows1252(data[i]);
-    return text;
+    return fromWindows1252(body);
 }
 
 } // namespace content

@@ -10,6 +10,8 @@ namespace content {
 // leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) give the control character
 // of the same number, so every byte has a character and back.
 QChar fromWindows1252(uchar byte);
+// Text in Windows-1252, byte for character (code 0 included).
+QString fromWindows1252(const QByteArray& bytes);
 
 // Text of the settings file: Windows-1252, except a file that is valid UTF-8
 // and holds non-ASCII bytes, which is read as UTF-8. A leading UTF-8 byte
