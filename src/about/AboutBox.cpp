@@ -2,11 +2,11 @@
 // mail link to the author.
 #include "about/AboutBox.h"
 
-#include "about/AnsiText.h"
 #include "about/Credits.h"
 #include "about/Descrambler.h"
 #include "about/MailLink.h"
 #include "about/MoveTimer.h"
+#include "content/Text.h"
 #include "ui/ErrorBox.h"
 #include "widgets/Panel.h"
 #include "widgets/SpeedButton.h"
@@ -27,7 +27,7 @@ QByteArray bytes(std::string_view text) {
 
 // Restores one stored text with the box's key.
 QString restored(std::string_view scrambled) {
-    return about::fromWindows1252(about::DecoderTexte(bytes(about::CleCodage), bytes(scrambled)));
+    return content::fromWindows1252(about::DecoderTexte(bytes(about::CleCodage), bytes(scrambled)));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "AboutFixture.h"
-#include "about/AnsiText.h"
 #include "about/Credits.h"
 #include "about/Descrambler.h"
+#include "content/Text.h"
 #include "widgets/Panel.h"
 #include "widgets/SpeedButton.h"
 
@@ -102,7 +102,7 @@ private Q_SLOTS:
         const QByteArray key(about::CleCodage.data(), 9);
         for (int i = 0; i < 8; ++i) {
             const std::string_view stored = about::TextesCredits[static_cast<std::size_t>(i)];
-            QString plain = about::fromWindows1252(
+            QString plain = content::fromWindows1252(
                 about::DecoderTexte(key, QByteArray(stored.data(), qsizetype(stored.size()))));
             if (i == 7) plain += QLatin1Char(' ');
             QCOMPARE(lines[i], plain);

@@ -1,7 +1,7 @@
-#include "about/AnsiText.h"
 #include "about/Credits.h"
 #include "about/Descrambler.h"
 #include "about/MailLink.h"
+#include "content/Text.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
         QStringList lines;
         for (std::string_view text : about::TextesCredits)
-            lines << about::fromWindows1252(DecoderTexte(key, bytes(text)));
+            lines << content::fromWindows1252(DecoderTexte(key, bytes(text)));
         QCOMPARE(lines.size(), 8);
         QCOMPARE(lines[0], QStringLiteral("Vellacor"));
         for (int i : {1, 6})
@@ -110,29 +110,10 @@ private Q_SLOTS:
             QVERIFY2(!lines[i].trimmed().isEmpty(), qPrintable(QString::number(i)));
 
         const QString link =
-            about::fromWindows1252(DecoderTexte(key, bytes(about::AdresseAuteurCodee)));
+            content::fromWindows1252(DecoderTexte(key, bytes(about::AdresseAuteurCodee)));
         const auto url = about::mailtoLink(link);
         QVERIFY2(url.has_value(), qPrintable(link));
         QVERIFY(url->path().endsWith(QStringLiteral("@example.org")));
-    }
-
-    void windows1252_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QString>("read");
-        QTest::newRow("ASCII") << QByteArray("Vellacor") << QStringLiteral("Vellacor");
-        QTest::newRow("Latin-1 letters") << QByteArray("\351\340\347") << QString::fromUtf8("éàç");
-        QTest::newRow("euro and quotes") << QByteArray("\200\222\223") << QString::fromUtf8("€’“");
-        QTest::newRow("last of the block")
-            << QByteArray("\237\240") << QString::fromUtf8("Ÿ\u00A0");
-        QTest::newRow("undefined codes keep their value")
-            << QByteArray("\201\215\217\220\235")
-            << QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D");
-        QTest::newRow("code 0 kept") << raw("a\0b", 3) << QString::fromUtf16(u"a\0b", 3);
-    }
-    void windows1252() {
-        QFETCH(QByteArray, text);
-        QFETCH(QString, read);
-        QCOMPARE(about::fromWindows1252(text), read);
     }
 
     void mailtoLink_data() {
