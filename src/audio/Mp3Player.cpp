@@ -1,7 +1,7 @@
 #include "audio/Mp3Player.h"
 
-#include "audio/Doorbell.h"
 #include "audio/ErrorCodes.h"
+#include "threads/Doorbell.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -44,7 +44,7 @@ void Mp3Player::Init() {
 
     // Ringing the doorbell is all the player thread does to the UI thread.
     try {
-        doorbell_ = std::make_unique<Doorbell>(this, "deliverEvents");
+        doorbell_ = std::make_unique<threads::Doorbell>(this, [this] { deliverEvents(); });
         events_ = std::make_shared<EventQueue>([bell = doorbell_.get()] { bell->ring(); });
         engine_ = std::make_unique<PlayerEngine>(options_, events_);
     } catch (const std::system_error& e) {

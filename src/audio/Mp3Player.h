@@ -5,9 +5,11 @@
 
 #include <memory>
 
-namespace audio {
-
+namespace threads {
 class Doorbell;
+}
+
+namespace audio {
 
 // The audio player component: plays MP3 files with libmpg123 on a player
 // thread of its own. Lives on the UI thread; every command only queues work
@@ -35,15 +37,14 @@ public:
     void OutputReset() override;
     QString ErrorString(int code) const override;
 
-private Q_SLOTS:
-    void deliverEvents();
-
 private:
+    // UI thread, on the doorbell: delivers the events waiting in the queue.
+    void deliverEvents();
     void send(PlayerCommand::Kind kind, int a = 0, int b = 0, int c = 0);
     void deliver(const PlayerEvent& e);
 
     EngineOptions options_;
-    std::unique_ptr<Doorbell> doorbell_;
+    std::unique_ptr<threads::Doorbell> doorbell_;
     std::shared_ptr<EventQueue> events_;
     std::unique_ptr<PlayerEngine> engine_;
     quint64 generation_ = 1;
