@@ -1,32 +1,19 @@
 #include "about/MoveTimer.h"
 
 #include "about/AboutBox.h"
+#include "threads/Doorbell.h"
 #include "ui/ErrorBox.h"
 #include "widgets/Panel.h"
 
-#include <QSocketNotifier>
 #include <QTextEdit>
-#include <cerrno>
 #include <chrono>
-#include <fcntl.h>
-#include <system_error>
-#include <unistd.h>
 
 std::atomic<int> MoveTimer::running_{0};
 
-MoveTimer::MoveTimer(TFap& box) : box_(box) {
-    if (::pipe2(bell_, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw std::system_error(errno, std::generic_category(), "pipe");
-    notifier_ = std::make_unique<QSocketNotifier>(bell_[0], QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
-        char buf[16];
-        while (::read(bell_[0], buf, sizeof buf) > 0) {
-        }
-        // Answer from a posted call of the UI thread itself, so that modal loops (the box's
-        // own, an error box opened by a step) go on delivering the steps.
-        QMetaObject::invokeMethod(this, "answer", Qt::QueuedConnection);
-    });
-}
+// The doorbell answers from a posted call of the UI thread itself, so that modal loops (the
+// box's own, an error box opened by a step) go on delivering the steps.
+MoveTimer::MoveTimer(TFap& box)
+    : box_(box), bell_(std::make_unique<threads::Doorbell>(this, [this] { answer(); })) {}
 
 MoveTimer::~MoveTimer() {
     Terminate();
@@ -35,9 +22,6 @@ MoveTimer::~MoveTimer() {
         // Pairs with the thread's last use of the mutex, before the members go.
         std::lock_guard lock(mutex_);
     }
-    notifier_.reset();
-    ::close(bell_[0]);
-    ::close(bell_[1]);
 }
 
 void MoveTimer::run() {
@@ -46,7 +30,7 @@ void MoveTimer::run() {
     --running_;
     std::lock_guard lock(mutex_);
     bodyEnded_ = true;
-    ring();
+    bell_->ring();
 }
 
 void MoveTimer::Execute() {
@@ -62,17 +46,11 @@ bool MoveTimer::Synchronize() {
     std::unique_lock lock(mutex_);
     if (terminating_.load()) return false;
     waiting_ = true;
-    ring();
+    bell_->ring();
     wake_.wait(lock, [this] { return !waiting_ || terminating_.load(); });
     // A hand-off cancelled by Terminate is withdrawn: the step will not run.
     waiting_ = false;
     return !terminating_.load();
-}
-
-void MoveTimer::ring() {
-    const char b = 1;
-    // A full pipe already holds a wake-up.
-    [[maybe_unused]] const ssize_t n = ::write(bell_[1], &b, 1);
 }
 
 void MoveTimer::answer() {

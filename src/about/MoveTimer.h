@@ -6,8 +6,10 @@
 #include <memory>
 #include <mutex>
 
-class QSocketNotifier;
 class TFap;
+namespace threads {
+class Doorbell;
+}
 
 // The credits scroller of one showing of the about box. Every 50 ms its thread hands one
 // step, DeplacerTexte, to the UI thread and waits until the step has run there; the thread
@@ -15,8 +17,8 @@ class TFap;
 // waiting, so the UI thread can join it at any moment without deadlock; a step handed over
 // before Terminate never runs.
 //
-// The thread wakes the UI thread through a pipe rather than a queued call: nothing allocated
-// on one thread is freed on the other, and thread sanitizers see the hand-off.
+// The thread wakes the UI thread with a doorbell (a pipe) rather than a queued call: nothing
+// allocated on one thread is freed on the other, and thread sanitizers see the hand-off.
 class MoveTimer : public QThread {
     Q_OBJECT
 public:
@@ -59,14 +61,11 @@ protected:
 private:
     // Hands one step over and waits until it has run; false when terminated meanwhile.
     bool Synchronize();
-    // Wakes the UI thread; called with mutex_ held.
-    void ring();
     // UI thread, on a wake-up: runs the step handed over, reports the end of the body.
-    Q_INVOKABLE void answer();
+    void answer();
 
     TFap& box_;
-    int bell_[2] = {-1, -1}; // pipe: the thread writes, the UI thread reads
-    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<threads::Doorbell> bell_; // rung by the thread with mutex_ held
     std::atomic<bool> terminating_{false};
     mutable std::mutex mutex_;
     std::condition_variable wake_;
