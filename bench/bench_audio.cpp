@@ -50,12 +50,12 @@ struct Rig {
             });
         }
         QObject::connect(player.get(), &AudioPlayer::NotifyPlayerState, player.get(),
-                         [this](int s) { state = s; });
+                         [this](PlayerState s) { state = int(s); });
         QObject::connect(player.get(), &AudioPlayer::NotifyInputState, player.get(),
-                         [this](int s) { inputOpen = s == 0; });
+                         [this](InputState s) { inputOpen = s == InputState::Open; });
         QObject::connect(player.get(), &AudioPlayer::NotifyNack, player.get(),
-                         [](quint8 c, qint16 code) {
-                             std::fprintf(stderr, "refused: command %d code %d\n", c, code);
+                         [](Command c, qint16 code) {
+                             std::fprintf(stderr, "refused: command %d code %d\n", int(c), code);
                          });
         player->Init();
     }
@@ -89,7 +89,8 @@ int throughput(const QString& file) {
         t.start();
         rig.player->InputOpen(file);
         rig.player->Play();
-        if (!QTest::qWaitFor([&] { return rig.state == EndOfStream; }, 600000)) return 1;
+        if (!QTest::qWaitFor([&] { return rig.state == int(PlayerState::EndOfStream); }, 600000))
+            return 1;
         best = std::min(best, t.elapsed() / 1000.0);
         frames = rig.frames;
 
@@ -150,7 +151,7 @@ int cpu(const QString& file, int seconds, bool sdl) {
     Rig rig(1.0, sdl);
     rig.player->InputOpen(file);
     rig.player->Play();
-    if (!QTest::qWaitFor([&] { return rig.state == Playing; }, 5000)) return 1;
+    if (!QTest::qWaitFor([&] { return rig.state == int(PlayerState::Playing); }, 5000)) return 1;
     QTest::qWait(3000); // past the length scan
     const double c0 = cpuSeconds();
     QElapsedTimer t;
@@ -164,7 +165,7 @@ int cpu(const QString& file, int seconds, bool sdl) {
     std::printf("cpu while playing (%s output): %.3f s over %.1f s = %.2f %% of a core "
                 "(goal < 1 %%)\n",
                 sdl ? "SDL2" : "null, real time", used, wall, 100.0 * used / wall);
-    return rig.state == Playing ? 0 : 1;
+    return rig.state == int(PlayerState::Playing) ? 0 : 1;
 }
 
 } // namespace

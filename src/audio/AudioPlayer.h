@@ -13,7 +13,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Command numbers carried by NotifyNack.
+// The commands, by the number NotifyNack carries for a refusal.
 enum class Command : quint8 {
     Play = 4,
     Pause = 5,
@@ -24,15 +24,35 @@ enum class Command : quint8 {
     SetOutputVolume = 57,
 };
 
-// Values of NotifyPlayerState.
-enum PlayerState : int { Stopped = 0, Playing = 1, Paused = 2, EndOfStream = 3 };
+// What NotifyPlayerState reports. The numbers are the component's own.
+enum class PlayerState : int { Stopped = 0, Playing = 1, Paused = 2, EndOfStream = 3 };
+
+// What NotifyInputState reports: an input has been opened and can be played.
+enum class InputState : int { Open = 0 };
+
+// What NotifyOutputState reports: the sound device is open, or closed (none
+// found, lost, or closed after a while without playing).
+enum class OutputState : int { Open = 0, Closed = 1 };
 
 // The audio player component as the main window sees it.
 //
 // Every command returns at once; what it causes comes back later as signals,
 // emitted on the thread that owns the object (the UI thread), in order, and
 // never from inside the command call itself. Refusals come back as
-// NotifyNack(command number, error code); ErrorString(code) gives the text.
+// NotifyNack(command, error code); ErrorString(code) gives the text.
+//
+// Player states:
+// - InputOpen of a new file while playing or paused reports Stopped, then
+//   InputState::Open; a refused open reports the refusal (and Stopped when
+//   something was open or playing before).
+// - Play reports Playing; Pause reports Paused; Stop reports Stopped.
+// - At the end of the stream: EndOfStream, with the last position.
+// - The sound device lost while playing: OutputState::Closed, then Paused at
+//   the place last heard; Play opens a device again and goes on from there.
+// - InputSeek reports the new position and never a player state, not even
+//   after EndOfStream (the state then quietly becomes Stopped): the station
+//   answers Stopped and EndOfStream with a seek to the start, so a state event
+//   from a seek would wind it back again, for ever.
 class AudioPlayer : public QObject {
     Q_OBJECT
 
@@ -58,13 +78,13 @@ public:
 
 Q_SIGNALS:
     void NotifyReady();
-    void NotifyNack(quint8 command, qint16 code);
-    void NotifyPlayerState(int state);
-    void NotifyInputState(int state);
+    void NotifyNack(audio::Command command, qint16 code);
+    void NotifyPlayerState(audio::PlayerState state);
+    void NotifyInputState(audio::InputState state);
     void NotifyInputPosition(quint32 offset, quint32 range);
     void NotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds, quint8 fractions);
     void NotifyStreamDuration(quint32 seconds);
-    void NotifyOutputState(int state);
+    void NotifyOutputState(audio::OutputState state);
     void NotifyOutputVolume(quint8 masterLevel, quint8 pcmLevel, quint8 balance);
     void NotifyOutputMasterLevel(quint8 masterLevel);
 };

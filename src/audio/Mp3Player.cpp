@@ -117,13 +117,13 @@ void Mp3Player::deliver(const PlayerEvent& e) {
         Q_EMIT NotifyReady();
         break;
     case K::Nack:
-        Q_EMIT NotifyNack(static_cast<quint8>(e.a), static_cast<qint16>(e.b));
+        Q_EMIT NotifyNack(static_cast<Command>(e.a), static_cast<qint16>(e.b));
         break;
     case K::PlayerState:
-        Q_EMIT NotifyPlayerState(static_cast<int>(e.a));
+        Q_EMIT NotifyPlayerState(static_cast<PlayerState>(e.a));
         break;
     case K::InputState:
-        Q_EMIT NotifyInputState(static_cast<int>(e.a));
+        Q_EMIT NotifyInputState(static_cast<InputState>(e.a));
         break;
     case K::Position:
         Q_EMIT NotifyInputPosition(static_cast<quint32>(e.a), static_cast<quint32>(e.b));
@@ -136,7 +136,7 @@ void Mp3Player::deliver(const PlayerEvent& e) {
         Q_EMIT NotifyStreamDuration(static_cast<quint32>(e.a));
         break;
     case K::OutputState:
-        Q_EMIT NotifyOutputState(static_cast<int>(e.a));
+        Q_EMIT NotifyOutputState(static_cast<OutputState>(e.a));
         break;
     case K::Volume:
         // Report the levels last asked for: answers to volume commands still

@@ -59,7 +59,7 @@ void PlayerEngine::run() {
 
         Clock::time_point now = Clock::now();
         Clock::time_point deadline = Clock::time_point::max();
-        if (state_ == Playing) {
+        if (state_ == PlayerState::Playing) {
             deadline = playingStep(now);
         } else if (output_->isOpen()) {
             if (now - idleSince_ >= options_.idleClose)
@@ -151,7 +151,7 @@ void PlayerEngine::endOfStream() {
         emitDuration(inputGeneration_);
     }
     emitPosition(inputGeneration_);
-    setState(EndOfStream, inputGeneration_);
+    setState(PlayerState::EndOfStream, inputGeneration_);
 }
 
 void PlayerEngine::scanStep() {
@@ -186,7 +186,7 @@ void PlayerEngine::handle(const PlayerCommand& c) {
 }
 
 void PlayerEngine::open(const PlayerCommand& c) {
-    const bool wasActive = state_ == Playing || state_ == Paused;
+    const bool wasActive = state_ == PlayerState::Playing || state_ == PlayerState::Paused;
     const bool hadInput = decoder_ != nullptr;
     if (output_->isOpen()) {
         output_->flush();
@@ -197,7 +197,7 @@ void PlayerEngine::open(const PlayerCommand& c) {
     carryFrames_ = carryOffset_ = 0;
     decoderDone_ = false;
     writePos_ = floorPos_ = 0;
-    state_ = Stopped;
+    state_ = PlayerState::Stopped;
     idleSince_ = Clock::now();
     inputGeneration_ = c.generation;
 
@@ -211,37 +211,37 @@ void PlayerEngine::open(const PlayerCommand& c) {
     }
     if (error != NoError) {
         nack(Command::InputOpen, error, c.generation);
-        if (hadInput || wasActive) setState(Stopped, c.generation);
+        if (hadInput || wasActive) setState(PlayerState::Stopped, c.generation);
         return;
     }
-    if (wasActive) setState(Stopped, c.generation);
+    if (wasActive) setState(PlayerState::Stopped, c.generation);
     // The scan finds the length of a stream without header, and for every
     // stream a frame index that makes seeks far ahead fast.
     scanner_.start(decoder_->cloneSource());
-    emitEvent(PlayerEvent::Kind::InputState, c.generation, 0);
+    emitEvent(PlayerEvent::Kind::InputState, c.generation, qint64(InputState::Open));
     emitDuration(c.generation);
     emitPosition(c.generation);
 }
 
 void PlayerEngine::play(const PlayerCommand& c) {
     if (!decoder_) return nack(Command::Play, NoInput, c.generation);
-    if (state_ == Playing) return;
+    if (state_ == PlayerState::Playing) return;
     if (!ensureOutput()) return nack(Command::Play, NoAudioDevice, c.generation);
-    if (state_ != Paused && atEnd()) seekTo(0);
+    if (state_ != PlayerState::Paused && atEnd()) seekTo(0);
     output_->setPaused(false);
-    setState(Playing, c.generation);
+    setState(PlayerState::Playing, c.generation);
     emitDuration(c.generation);
     nextTick_ = Clock::now();
 }
 
 void PlayerEngine::pause(const PlayerCommand& c) {
     if (!decoder_) return nack(Command::Pause, NoInput, c.generation);
-    if (state_ == Paused) return;
-    if (state_ != Playing) return nack(Command::Pause, NotPlaying, c.generation);
+    if (state_ == PlayerState::Paused) return;
+    if (state_ != PlayerState::Playing) return nack(Command::Pause, NotPlaying, c.generation);
     output_->setPaused(true);
     idleSince_ = Clock::now();
     emitPosition(c.generation);
-    setState(Paused, c.generation);
+    setState(PlayerState::Paused, c.generation);
 }
 
 void PlayerEngine::stop(const PlayerCommand& c) {
@@ -251,7 +251,7 @@ void PlayerEngine::stop(const PlayerCommand& c) {
     }
     idleSince_ = Clock::now();
     if (decoder_) seekTo(0);
-    setState(Stopped, c.generation);
+    setState(PlayerState::Stopped, c.generation);
     if (decoder_) emitPosition(c.generation);
 }
 
@@ -259,8 +259,8 @@ void PlayerEngine::seek(const PlayerCommand& c) {
     if (!decoder_) return nack(Command::InputSeek, NoInput, c.generation);
     if (c.b <= 0 || c.a < 0) return nack(Command::InputSeek, BadArgument, c.generation);
     seekTo(seekTarget(c.a, c.b, decoder_->length()));
-    // Never a player-state event here: the station answers state 0 with a seek.
-    if (state_ == EndOfStream) state_ = Stopped;
+    // Never a player-state event here (see the contract in AudioPlayer.h).
+    if (state_ == PlayerState::EndOfStream) state_ = PlayerState::Stopped;
     emitPosition(c.generation);
     nextTick_ = Clock::now() + options_.tick;
 }
@@ -273,7 +273,8 @@ void PlayerEngine::setVolume(const PlayerCommand& c) {
 
 void PlayerEngine::reset(const PlayerCommand& c) {
     closeOutputKeepingPlace();
-    if (state_ == Playing || state_ == Paused) setState(Stopped, c.generation);
+    if (state_ == PlayerState::Playing || state_ == PlayerState::Paused)
+        setState(PlayerState::Stopped, c.generation);
 }
 
 bool PlayerEngine::ensureOutput() {
@@ -285,14 +286,14 @@ bool PlayerEngine::ensureOutput() {
         currentFormat_ = format;
         output_->setGain(gains_.left, gains_.right);
     }
-    reportOutput(ok ? 0 : 1);
+    reportOutput(ok ? OutputState::Open : OutputState::Closed);
     return ok;
 }
 
 void PlayerEngine::outputLost() {
     closeOutputKeepingPlace();
-    reportOutput(1);
-    setState(Paused, inputGeneration_);
+    reportOutput(OutputState::Closed);
+    setState(PlayerState::Paused, inputGeneration_);
 }
 
 void PlayerEngine::closeOutputKeepingPlace() {
@@ -325,7 +326,7 @@ qint64 PlayerEngine::heard() const {
 
 void PlayerEngine::setState(PlayerState s, quint64 generation) {
     state_ = s;
-    emitEvent(PlayerEvent::Kind::PlayerState, generation, s);
+    emitEvent(PlayerEvent::Kind::PlayerState, generation, qint64(s));
 }
 
 void PlayerEngine::emitEvent(PlayerEvent::Kind kind, quint64 generation, qint64 a, qint64 b,
@@ -352,10 +353,10 @@ void PlayerEngine::emitDuration(quint64 generation) {
               durationSeconds(decoder_->length(), decoder_->format().rate));
 }
 
-void PlayerEngine::reportOutput(int state) {
+void PlayerEngine::reportOutput(OutputState state) {
     if (state == reportedOutput_) return;
     reportedOutput_ = state;
-    emitEvent(PlayerEvent::Kind::OutputState, 0, state);
+    emitEvent(PlayerEvent::Kind::OutputState, 0, qint64(state));
 }
 
 } // namespace audio

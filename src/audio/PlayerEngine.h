@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -74,7 +75,7 @@ private:
     void nack(Command command, ErrorCode code, quint64 generation);
     void emitPosition(quint64 generation);
     void emitDuration(quint64 generation);
-    void reportOutput(int state);
+    void reportOutput(OutputState state);
 
     EngineOptions options_;
     std::shared_ptr<EventQueue> events_;
@@ -89,9 +90,9 @@ private:
     std::unique_ptr<Mp3Decoder> decoder_;
     LengthScanner scanner_;
     quint64 inputGeneration_ = 0;
-    PlayerState state_ = Stopped;
-    int reportedOutput_ = -1;
-    OutputFormat currentFormat_; // of the open output
+    PlayerState state_ = PlayerState::Stopped;
+    std::optional<OutputState> reportedOutput_; // none until the first report
+    OutputFormat currentFormat_;                // of the open output
     Gains gains_;
     std::vector<float> buffer_;
     std::size_t carryOffset_ = 0; // frames of buffer_ not yet handed over

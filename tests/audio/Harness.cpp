@@ -10,11 +10,13 @@ Recorder::Recorder(audio::AudioPlayer* p) {
         events.push_back({QString::fromLatin1(n), std::move(a)});
     };
     QObject::connect(p, &P::NotifyReady, p, [add] { add("Ready", {}); });
-    QObject::connect(p, &P::NotifyNack, p, [add](quint8 c, qint16 code) {
-        add("Nack", {c, code});
+    QObject::connect(p, &P::NotifyNack, p, [add](audio::Command c, qint16 code) {
+        add("Nack", {qint64(c), code});
     });
-    QObject::connect(p, &P::NotifyPlayerState, p, [add](int s) { add("PlayerState", {s}); });
-    QObject::connect(p, &P::NotifyInputState, p, [add](int s) { add("InputState", {s}); });
+    QObject::connect(p, &P::NotifyPlayerState, p,
+                     [add](audio::PlayerState s) { add("PlayerState", {qint64(s)}); });
+    QObject::connect(p, &P::NotifyInputState, p,
+                     [add](audio::InputState s) { add("InputState", {qint64(s)}); });
     QObject::connect(p, &P::NotifyInputPosition, p, [add](quint32 o, quint32 r) {
         add("Position", {o, r});
     });
@@ -22,7 +24,8 @@ Recorder::Recorder(audio::AudioPlayer* p) {
         add("Timecode", {h, m, s, f});
     });
     QObject::connect(p, &P::NotifyStreamDuration, p, [add](quint32 d) { add("Duration", {d}); });
-    QObject::connect(p, &P::NotifyOutputState, p, [add](int s) { add("OutputState", {s}); });
+    QObject::connect(p, &P::NotifyOutputState, p,
+                     [add](audio::OutputState s) { add("OutputState", {qint64(s)}); });
     QObject::connect(p, &P::NotifyOutputVolume, p, [add](quint8 m, quint8 pcm, quint8 b) {
         add("Volume", {m, pcm, b});
     });

@@ -15,21 +15,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     audio::Mp3Player player;
-    QObject::connect(&player, &audio::AudioPlayer::NotifyInputState, &player, [&](int s) {
-        if (s == 0) player.Play();
-    });
-    QObject::connect(&player, &audio::AudioPlayer::NotifyPlayerState, &app, [](int s) {
-        std::fprintf(stderr, "player state %d\n", s);
-        if (s == audio::EndOfStream) QCoreApplication::exit(0);
-    });
-    QObject::connect(&player, &audio::AudioPlayer::NotifyNack, &app, [&](quint8 c, qint16 code) {
-        std::fprintf(stderr, "refused: command %d (%s)\n", c, qPrintable(player.ErrorString(code)));
-        QCoreApplication::exit(2);
-    });
-    QObject::connect(&player, &audio::AudioPlayer::NotifyOutputState, &app, [](int s) {
-        std::fprintf(stderr, "output state %d\n", s);
-        if (s != 0) QCoreApplication::exit(3);
-    });
+    QObject::connect(&player, &audio::AudioPlayer::NotifyInputState, &player,
+                     [&](audio::InputState s) {
+                         if (s == audio::InputState::Open) player.Play();
+                     });
+    QObject::connect(&player, &audio::AudioPlayer::NotifyPlayerState, &app,
+                     [](audio::PlayerState s) {
+                         std::fprintf(stderr, "player state %d\n", int(s));
+                         if (s == audio::PlayerState::EndOfStream) QCoreApplication::exit(0);
+                     });
+    QObject::connect(&player, &audio::AudioPlayer::NotifyNack, &app,
+                     [&](audio::Command c, qint16 code) {
+                         std::fprintf(stderr, "refused: command %d (%s)\n", int(c),
+                                      qPrintable(player.ErrorString(code)));
+                         QCoreApplication::exit(2);
+                     });
+    QObject::connect(&player, &audio::AudioPlayer::NotifyOutputState, &app,
+                     [](audio::OutputState s) {
+                         std::fprintf(stderr, "output state %d\n", int(s));
+                         if (s != audio::OutputState::Open) QCoreApplication::exit(3);
+                     });
     QTimer::singleShot(30000, &app, [] { QCoreApplication::exit(4); });
     try {
         player.Init();

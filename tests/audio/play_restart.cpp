@@ -60,37 +60,44 @@ int main(int argc, char** argv) {
         player.Play();
     });
 
-    QObject::connect(&player, &audio::AudioPlayer::NotifyInputState, &player, [&](int s) {
-        if (s == 0 && phase == Phase::Starting) player.Play();
-    });
-    QObject::connect(&player, &audio::AudioPlayer::NotifyOutputState, &app, [&](int s) {
-        std::fprintf(stderr, "output state %d\n", s);
-        outputState = s;
-    });
-    QObject::connect(&player, &audio::AudioPlayer::NotifyPlayerState, &app, [&](int s) {
-        std::fprintf(stderr, "player state %d\n", s);
-        if (s == audio::EndOfStream && phase != Phase::Recovered) QCoreApplication::exit(3);
-        if (s == audio::Playing && phase == Phase::Starting && outputState == 0) {
-            phase = Phase::Playing;
-            say("playing");
-        } else if (s == audio::Paused && phase == Phase::Playing && outputState == 1) {
-            phase = Phase::Lost;
-            sinceLoss.start();
-            say("lost");
-            retry.start();
-        } else if (s == audio::Playing && phase == Phase::Lost && outputState == 0) {
-            phase = Phase::Recovered;
-            retry.stop();
-            say("recovered");
-            QTimer::singleShot(kPlayOnMs, &app, [&] {
-                // Sound came back if the playing point moved on since, from
-                // where the loss left it rather than from the start.
-                std::fprintf(stderr, "%d position advances after recovery\n", advances);
-                const bool inPlace = lostAt > 0 && resumedAt >= qint64(lostAt) * 9 / 10;
-                QCoreApplication::exit(advances == 0 ? 5 : inPlace ? 0 : 6);
-            });
-        }
-    });
+    QObject::connect(&player, &audio::AudioPlayer::NotifyInputState, &player,
+                     [&](audio::InputState s) {
+                         if (s == audio::InputState::Open && phase == Phase::Starting)
+                             player.Play();
+                     });
+    QObject::connect(&player, &audio::AudioPlayer::NotifyOutputState, &app,
+                     [&](audio::OutputState s) {
+                         std::fprintf(stderr, "output state %d\n", int(s));
+                         outputState = int(s);
+                     });
+    QObject::connect(
+        &player, &audio::AudioPlayer::NotifyPlayerState, &app, [&](audio::PlayerState s) {
+            std::fprintf(stderr, "player state %d\n", int(s));
+            if (s == audio::PlayerState::EndOfStream && phase != Phase::Recovered)
+                QCoreApplication::exit(3);
+            if (s == audio::PlayerState::Playing && phase == Phase::Starting && outputState == 0) {
+                phase = Phase::Playing;
+                say("playing");
+            } else if (s == audio::PlayerState::Paused && phase == Phase::Playing &&
+                       outputState == 1) {
+                phase = Phase::Lost;
+                sinceLoss.start();
+                say("lost");
+                retry.start();
+            } else if (s == audio::PlayerState::Playing && phase == Phase::Lost &&
+                       outputState == 0) {
+                phase = Phase::Recovered;
+                retry.stop();
+                say("recovered");
+                QTimer::singleShot(kPlayOnMs, &app, [&] {
+                    // Sound came back if the playing point moved on since, from
+                    // where the loss left it rather than from the start.
+                    std::fprintf(stderr, "%d position advances after recovery\n", advances);
+                    const bool inPlace = lostAt > 0 && resumedAt >= qint64(lostAt) * 9 / 10;
+                    QCoreApplication::exit(advances == 0 ? 5 : inPlace ? 0 : 6);
+                });
+            }
+        });
     QObject::connect(&player, &audio::AudioPlayer::NotifyInputPosition, &app,
                      [&](quint32 offset, quint32 range) {
                          if (phase == Phase::Recovered && resumedAt < 0) {
@@ -102,11 +109,14 @@ int main(int argc, char** argv) {
                          if (phase == Phase::Playing) lostAt = offset;
                          lastOffset = offset;
                      });
-    QObject::connect(&player, &audio::AudioPlayer::NotifyNack, &app, [&](quint8 c, qint16 code) {
-        std::fprintf(stderr, "refused: command %d (%s)\n", c, qPrintable(player.ErrorString(code)));
-        // While the server is away, Play is refused: the next press tries again.
-        if (!(phase == Phase::Lost && c == quint8(audio::Command::Play))) QCoreApplication::exit(2);
-    });
+    QObject::connect(&player, &audio::AudioPlayer::NotifyNack, &app,
+                     [&](audio::Command c, qint16 code) {
+                         std::fprintf(stderr, "refused: command %d (%s)\n", int(c),
+                                      qPrintable(player.ErrorString(code)));
+                         // While the server is away, Play is refused: the next press tries again.
+                         if (!(phase == Phase::Lost && c == audio::Command::Play))
+                             QCoreApplication::exit(2);
+                     });
     QTimer::singleShot(kTimeoutMs, &app, [] {
         say("timed out");
         QCoreApplication::exit(4);

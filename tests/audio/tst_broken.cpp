@@ -78,7 +78,7 @@ const Kind kKinds[] = {
 bool playsToTheEnd(Recorder& r, int from) {
     QElapsedTimer overall;
     overall.start();
-    while (r.find("PlayerState", {EndOfStream}, from) < 0) {
+    while (r.find("PlayerState", {qint64(PlayerState::EndOfStream)}, from) < 0) {
         const std::size_t seen = r.events.size();
         if (!QTest::qWaitFor([&] { return r.events.size() > seen; }, kEventGapMs)) {
             qWarning("no event for %d ms while playing: %s", kEventGapMs, qPrintable(r.dump()));
@@ -201,8 +201,9 @@ private Q_SLOTS:
         const int start = int(r.events.size());
         rig.player->Play();
         QVERIFY(playsToTheEnd(r, start));
-        const int playing = r.find("PlayerState", {Playing}, start);
-        QVERIFY2(playing >= 0 && playing < r.find("PlayerState", {EndOfStream}, start),
+        const int playing = r.find("PlayerState", {qint64(PlayerState::Playing)}, start);
+        QVERIFY2(playing >= 0 &&
+                     playing < r.find("PlayerState", {qint64(PlayerState::EndOfStream)}, start),
                  qPrintable(r.dump()));
         // The end is reported as the end: the position has reached its range.
         const Event* at = r.last("Position");

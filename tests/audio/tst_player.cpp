@@ -221,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(r.waitFor("Position", {range / 4}, 2000, from));
         QTest::qWait(150);
         QCOMPARE(r.count("PlayerState"), 2); // no state change from seeks
-        QCOMPARE(r.last("PlayerState")->args[0], qint64(Paused));
+        QCOMPARE(r.last("PlayerState")->args[0], qint64(PlayerState::Paused));
     }
 
     void endOfStreamThenRewind() {
@@ -254,11 +254,11 @@ private Q_SLOTS:
         NullRig rig;
         Recorder& r = *rig.rec;
         AudioPlayer* p = rig.player.get();
-        QObject::connect(p, &AudioPlayer::NotifyPlayerState, p, [p](int s) {
-            if (s == Stopped || s == EndOfStream) p->InputSeek(0, 1);
+        QObject::connect(p, &AudioPlayer::NotifyPlayerState, p, [p](PlayerState s) {
+            if (s == PlayerState::Stopped || s == PlayerState::EndOfStream) p->InputSeek(0, 1);
         });
-        QObject::connect(p, &AudioPlayer::NotifyInputState, p, [p](int s) {
-            if (s == 0) p->Play();
+        QObject::connect(p, &AudioPlayer::NotifyInputState, p, [p](InputState s) {
+            if (s == InputState::Open) p->Play();
         });
         p->InputOpen(file("mono.mp3"));
         QVERIFY(r.waitFor("PlayerState", {3}));
@@ -274,11 +274,11 @@ private Q_SLOTS:
         NullRig rig(1.0);
         Recorder& r = *rig.rec;
         AudioPlayer* p = rig.player.get();
-        QObject::connect(p, &AudioPlayer::NotifyInputState, p, [p](int s) {
-            if (s == 0) p->Play();
+        QObject::connect(p, &AudioPlayer::NotifyInputState, p, [p](InputState s) {
+            if (s == InputState::Open) p->Play();
         });
-        QObject::connect(p, &AudioPlayer::NotifyPlayerState, p, [p](int s) {
-            if (s == Stopped || s == EndOfStream) p->InputSeek(0, 1);
+        QObject::connect(p, &AudioPlayer::NotifyPlayerState, p, [p](PlayerState s) {
+            if (s == PlayerState::Stopped || s == PlayerState::EndOfStream) p->InputSeek(0, 1);
         });
         p->InputOpen(file("tone-440-880.mp3"));
         QVERIFY(r.waitFor("PlayerState", {1}));

@@ -13,10 +13,10 @@
 #include "ProcessStats.h"
 #include "about/AboutBox.h"
 #include "about/MoveTimer.h"
-#include "ui/ErrorBox.h"
 #include "audio/Mp3Player.h"
 #include "audio/NullOutput.h"
 #include "player/PlayerForm.h"
+#include "ui/ErrorBox.h"
 #include "widgets/ListBox.h"
 #include "widgets/Slider.h"
 #include "widgets/SpeedButton.h"
@@ -193,10 +193,13 @@ void TestMonkey::startStation() {
     auto player = std::make_unique<audio::Mp3Player>([] {
         return std::make_unique<audio::NullOutput>(audio::NullOutputOptions{2.0, 1024, 0.25});
     });
-    connect(player.get(), &audio::AudioPlayer::NotifyPlayerState, this, [this](int state) {
-        playerState_ = state;
-        if (state >= 0 && state < int(stateEvents_.size())) ++stateEvents_[std::size_t(state)];
-    });
+    connect(player.get(), &audio::AudioPlayer::NotifyPlayerState, this,
+            [this](audio::PlayerState reported) {
+                const int state = int(reported);
+                playerState_ = state;
+                if (state >= 0 && state < int(stateEvents_.size()))
+                    ++stateEvents_[std::size_t(state)];
+            });
     form_ = std::make_unique<TPlayerForm>(std::move(player));
     form_->setScreenSizeForLayout({1024, 768});
     form_->setMessagePresenter(
@@ -323,7 +326,7 @@ void TestMonkey::tenThousandGestures() {
         ++done[g];
 
         maxThreads = std::max(maxThreads, stress::threadCount());
-        QVERIFY2(form_->EtatLecture >= 0 && form_->EtatLecture <= 2,
+        QVERIFY2(int(form_->EtatLecture) >= 0 && int(form_->EtatLecture) <= 2,
                  qPrintable(QString::number(i)));
         QVERIFY(form_->PositionSlider->Position() >= 0 && form_->PositionSlider->Position() <= 400);
         QVERIFY(form_->MasterTrackBar->value() >= 0 && form_->MasterTrackBar->value() <= 100);
@@ -369,11 +372,11 @@ void TestMonkey::tenThousandGestures() {
 
     // After all that, the station still plays a title to its end.
     QTest::mouseClick(form_->ArretPiste, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(playerState_, int(audio::Stopped), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(playerState_, int(audio::PlayerState::Stopped), 5000);
     form_->ListeTitres->setCurrentRow(0);
     form_->ListeDblClick();
-    QTRY_COMPARE_WITH_TIMEOUT(playerState_, int(audio::Playing), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(playerState_, int(audio::EndOfStream), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(playerState_, int(audio::PlayerState::Playing), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(playerState_, int(audio::PlayerState::EndOfStream), 10000);
     QCOMPARE(MoveTimer::runningCount(), 0);
 }
 

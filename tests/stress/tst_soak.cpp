@@ -112,19 +112,19 @@ void TestSoak::anHourOfPlaybackStaysFlat() {
     connect(&player, &P::NotifyInputTimecode, this, count);
     connect(&player, &P::NotifyStreamDuration, this, count);
     connect(&player, &P::NotifyOutputState, this, count);
-    connect(&player, &P::NotifyNack, this, [&](quint8 command, qint16 code) {
+    connect(&player, &P::NotifyNack, this, [&](audio::Command command, qint16 code) {
         run.failures << QStringLiteral("refused: command %1 (%2)")
-                            .arg(command)
+                            .arg(int(command))
                             .arg(player.ErrorString(code));
         run.done = true;
     });
-    connect(&player, &P::NotifyInputState, this, [&](int state) {
+    connect(&player, &P::NotifyInputState, this, [&](audio::InputState state) {
         ++run.events;
-        if (state == 0) player.Play();
+        if (state == audio::InputState::Open) player.Play();
     });
-    connect(&player, &P::NotifyPlayerState, this, [&](int state) {
+    connect(&player, &P::NotifyPlayerState, this, [&](audio::PlayerState state) {
         ++run.events;
-        if (state != audio::EndOfStream || run.done) return;
+        if (state != audio::PlayerState::EndOfStream || run.done) return;
         run.endLatenciesUs.push_back((nowNs() - meter->lastWriteNs.load()) / 1000);
         run.framesPerFile[run.file].insert(meter->playFrames.exchange(0));
         ++run.plays;
@@ -167,9 +167,10 @@ void TestSoak::anHourOfPlaybackStaysFlat() {
 
     // Stopped, the player must fall silent: nothing left in flight afterwards.
     int stopped = -1;
-    connect(&player, &P::NotifyPlayerState, this, [&](int state) { stopped = state; });
+    connect(&player, &P::NotifyPlayerState, this,
+            [&](audio::PlayerState state) { stopped = int(state); });
     player.Stop();
-    QTRY_COMPARE_WITH_TIMEOUT(stopped, int(audio::Stopped), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(stopped, int(audio::PlayerState::Stopped), 5000);
     const int settled = run.events;
     QTest::qWait(300);
 
