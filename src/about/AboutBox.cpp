@@ -48,6 +48,8 @@ TFap::~TFap() {
 }
 
 void TFap::bindHandlers() {
+    // The close button, SpeedButton1, runs GenClick (named after the credits
+    // text, Gen, in the original binding).
     connect(SpeedButton1, &QAbstractButton::clicked, this,
             [this] { ui::guarded([this] { GenClick(); }); });
     connect(SpeedButton2, &QAbstractButton::clicked, this,

@@ -31,22 +31,36 @@ bool isMp3Name(const QByteArray& name) {
            end[3] == '3';
 }
 
-// The sound of an album folder, or empty when it has none or cannot be read.
-QByteArray firstSound(const QByteArray& folder) {
-    const auto entries = fs::list(folder, true);
-    QByteArray best;
-    if (!entries) return best;
-    for (const fs::DirEntry& e : *entries) {
-        if (e.kind != fs::Kind::File || !isMp3Name(e.name)) continue;
-        if (best.isEmpty() || soundBefore(e.name, best)) best = e.name;
-    }
-    return best;
+bool equalIgnoringCase(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (foldAscii(uchar(a[i])) != foldAscii(uchar(b[i]))) return false;
+    return true;
 }
 
 struct Found {
     QByteArray folder;
-    QByteArray sound;
+    QByteArray sound; // empty: not an album
+    QByteArray page;  // empty: none
 };
+
+// The sound and page of an album folder; no sound when it has none or
+// cannot be read.
+Found examine(const QByteArray& folder) {
+    static const QByteArray kPage = QByteArrayLiteral("index.htm");
+    Found found;
+    const auto entries = fs::list(folder, true);
+    if (!entries) return found;
+    for (const fs::DirEntry& e : *entries) {
+        if (e.kind != fs::Kind::File) continue;
+        if (isMp3Name(e.name)) {
+            if (found.sound.isEmpty() || soundBefore(e.name, found.sound)) found.sound = e.name;
+        } else if (found.page != kPage && equalIgnoringCase(e.name, kPage)) {
+            if (e.name == kPage || found.page.isEmpty() || e.name < found.page) found.page = e.name;
+        }
+    }
+    return found;
+}
 
 } // namespace
 
@@ -59,8 +73,10 @@ std::vector<Album> scanCatalogue(const QString& base) {
     for (const fs::DirEntry& e : *entries) {
         if (e.name.startsWith('.') || e.name.startsWith('_') || e.kind != fs::Kind::Folder)
             continue;
-        QByteArray sound = firstSound(root + e.name + '/');
-        if (!sound.isEmpty()) found.push_back(Found{e.name, std::move(sound)});
+        Found album = examine(root + e.name + '/');
+        if (album.sound.isEmpty()) continue;
+        album.folder = e.name;
+        found.push_back(std::move(album));
     }
     std::sort(found.begin(), found.end(),
               [](const Found& a, const Found& b) { return a.folder < b.folder; });
@@ -70,8 +86,10 @@ std::vector<Album> scanCatalogue(const QString& base) {
     for (const Found& f : found) {
         const QString folder = fromNativeName(f.folder);
         const QString sound = fromNativeName(f.sound);
+        const QString page =
+            f.page.isEmpty() ? QString() : base + folder + u'/' + fromNativeName(f.page);
         albums.push_back(
-            Album{folder, displayName(sound).chopped(4), base + folder + u'/' + sound});
+            Album{folder, displayName(sound).chopped(4), base + folder + u'/' + sound, page});
     }
     return albums;
 }

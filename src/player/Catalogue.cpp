@@ -7,10 +7,9 @@
 void TPlayerForm::buildCatalogue() {
     ListeD->clear();
     ListeTitres->clear();
-    albumSounds_.clear();
-    for (const content::Album& album : content::scanCatalogue(RepBase)) {
+    albums_ = content::scanCatalogue(RepBase);
+    for (const content::Album& album : albums_) {
         ListeD->addItem(album.folder);
         ListeTitres->addItem(album.title);
-        albumSounds_.push_back(album.soundPath);
     }
 }

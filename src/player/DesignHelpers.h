@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/Classic.h"
 #include "widgets/Place.h"
 
 #include <QColor>
@@ -11,7 +12,7 @@
 // Small helpers that apply design values to controls.
 namespace design {
 
-inline const QColor clSilver{192, 192, 192};
+inline const QColor& clSilver = widgets::classic::silver;
 inline const QColor clBlack{0, 0, 0};
 inline const QColor clWhite{255, 255, 255};
 inline const QColor clMaroon{128, 0, 0};

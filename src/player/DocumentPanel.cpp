@@ -1,12 +1,12 @@
 // The document viewer and its button bar: pages, summaries, history, print,
 // page setup and mail.
-#include "ui/ErrorBox.h"
 #include "content/Paths.h"
 #include "player/PageAddress.h"
 #include "player/PdfFileName.h"
 #include "player/PlayerForm.h"
 #include "player/ViewerMenu.h"
 #include "player/ViewerPage.h"
+#include "ui/ErrorBox.h"
 
 #include <QDesktopServices>
 #include <QPageSetupDialog>
@@ -45,7 +45,7 @@ void TPlayerForm::releaseViewer() {
 
 void TPlayerForm::AfficherPage(const QString& path) {
     // An empty address leads nowhere: the viewer keeps its page.
-    const QUrl address = player::pageAddress(path, content::currentFolder());
+    const QUrl address = player::pageAddress(path, RepBase);
     if (!address.isEmpty()) WB->load(address);
 }
 

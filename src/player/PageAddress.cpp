@@ -11,14 +11,14 @@ bool hasScheme(const QString& text) {
     return scheme.match(text).hasMatch();
 }
 
-QUrl pageAddress(const QString& page, const QString& currentFolder) {
+QUrl pageAddress(const QString& page, const QString& base) {
     if (page.isEmpty()) return {};
     if (hasScheme(page)) return QUrl(page, QUrl::TolerantMode);
 
     QString path = page;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!path.startsWith(QLatin1Char('/'))) {
-        QString folder = currentFolder;
+        QString folder = base;
         if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
         path.prepend(folder);
     }

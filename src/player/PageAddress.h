@@ -5,11 +5,16 @@
 
 namespace player {
 
-// What the viewer loads for a page name or address: an address with a scheme
-// as it stands; a path (backslashes allowed, relative ones taken from
-// `currentFolder`) as a file URL, each component that does not exist as
-// written matched ignoring letter case. An empty text gives an empty URL.
-QUrl pageAddress(const QString& page, const QString& currentFolder);
+// The one road from a page name to what the viewer loads, for every page the
+// station shows: the home, information and album pages (the content folder
+// put in front by the caller), the article page, and the jacket page, which
+// is used as the settings file writes it.
+// - An address with a scheme (http:, file:, mailto:) as it stands.
+// - A path in Windows spelling: backslashes are separators, and each
+//   component that does not exist as written is matched ignoring letter case.
+//   A relative path is taken from `base`, the content folder.
+// - An empty text gives an empty URL: the viewer keeps its page.
+QUrl pageAddress(const QString& page, const QString& base);
 
 // True when the text starts with a URL scheme of two or more characters, so
 // that a drive letter ("D:\...") is not taken for one.

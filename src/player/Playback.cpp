@@ -1,8 +1,8 @@
-// Listening: choosing a title, play/pause, stop, and the component's
+// Listening: choosing a title, play/pause, stop, and the audio player's
 // input-state, player-state and refusal events.
 #include "audio/AudioPlayer.h"
-#include "content/Paths.h"
 #include "player/PlayerForm.h"
+#include "player/TimeFormat.h"
 #include "widgets/ImageBox.h"
 #include "widgets/ListBox.h"
 #include "widgets/SpeedButton.h"
@@ -10,103 +10,126 @@
 
 #include <QMessageBox>
 
-namespace {
-const QString kZeroTime = QStringLiteral("00:00:00");
-} // namespace
+using audio::PlayerState;
+using PlayState = TPlayerForm::PlayState;
 
-bool TPlayerForm::hasSelection() const {
-    const int i = ListeTitres->currentRow();
-    return ListeTitres->count() > 0 && i >= 0 && i < albumSounds_.size();
+const content::Album* TPlayerForm::selectedAlbum() const {
+    const int row = ListeTitres->currentRow();
+    if (ListeTitres->count() == 0 || row < 0 || std::size_t(row) >= albums_.size()) return nullptr;
+    return &albums_[std::size_t(row)];
 }
 
-QString TPlayerForm::selectedSound() const {
-    // The album's real file: its name may end in ".MP3" on a CD made on Windows.
-    return albumSounds_.at(ListeTitres->currentRow());
+// Every gesture that opens a title starts a new request: what went wrong
+// with the previous one no longer counts.
+void TPlayerForm::openAlbum(const content::Album& album) {
+    recovery_ = Recovery::None;
+    openRefused_ = false;
+    XaudioPlayer->InputOpen(album.soundPath);
 }
 
-void TPlayerForm::showSelectedAlbumPage() {
-    const QString folder = ListeD->item(ListeTitres->currentRow())->text();
-    const QString page = content::resolve(RepBase, folder + QStringLiteral("/index.htm"));
-    if (!content::isFile(page)) return;
-    AfficherPage(page);
-    PageSommaire = page;
+void TPlayerForm::showAlbumPage(const content::Album& album) {
+    if (album.page.isEmpty()) return;
+    AfficherPage(album.page);
+    PageSommaire = album.page;
 }
 
 void TPlayerForm::ListeDblClick() {
-    if (!hasSelection()) return;
-    if (EtatLecture == 0) {
-        restartNeeded_ = false;
-        XaudioPlayer->InputOpen(selectedSound());
-        EtatLecture = 1;
-    } else if (EtatLecture == 1 || EtatLecture == 2) {
-        restartNeeded_ = false;
+    const content::Album* album = selectedAlbum();
+    if (album == nullptr) return;
+    switch (EtatLecture) {
+    case PlayState::Stopped:
+        openAlbum(*album);
+        EtatLecture = PlayState::Playing;
+        break;
+    case PlayState::Playing:
+    case PlayState::Paused:
         XaudioPlayer->Stop();
-        EtatLecture = 0;
-        DurationText->setText(kZeroTime);
-        XaudioPlayer->InputOpen(selectedSound());
+        EtatLecture = PlayState::Stopped;
+        DurationText->setText(QString::fromUtf16(player::kZeroTime));
+        openAlbum(*album);
         XaudioPlayer->Play();
-        EtatLecture = 1;
-    } else {
-        return;
+        EtatLecture = PlayState::Playing;
+        break;
     }
-    showSelectedAlbumPage();
+    showAlbumPage(*album);
 }
 
 void TPlayerForm::LecturePisteClick() {
-    if (!hasSelection()) return;
-    // After the end of the stream or a refused open there is nothing to
-    // pause: one press plays the selected title from its start.
-    if (EtatLecture == 0 || (EtatLecture == 1 && restartNeeded_)) {
-        restartNeeded_ = false;
-        XaudioPlayer->InputOpen(selectedSound());
-        EtatLecture = 1;
-    } else if (EtatLecture == 1) {
-        XaudioPlayer->Pause();
-        EtatLecture = 2;
-    } else if (EtatLecture == 2) {
+    const content::Album* album = selectedAlbum();
+    if (album == nullptr) return;
+    switch (EtatLecture) {
+    case PlayState::Stopped:
+        openAlbum(*album);
+        EtatLecture = PlayState::Playing;
+        break;
+    case PlayState::Playing:
+        // Nothing is playing to be paused after the end of the stream, a
+        // refused open or a lost sound device: one press plays.
+        if (recovery_ == Recovery::Reopen) {
+            openAlbum(*album);
+        } else if (recovery_ == Recovery::Resume) {
+            recovery_ = Recovery::None;
+            openRefused_ = false;
+            XaudioPlayer->Play();
+        } else {
+            XaudioPlayer->Pause();
+            EtatLecture = PlayState::Paused;
+        }
+        break;
+    case PlayState::Paused:
+        openRefused_ = false;
         XaudioPlayer->Play();
-        EtatLecture = 1;
+        EtatLecture = PlayState::Playing;
+        break;
     }
 }
 
 void TPlayerForm::ArretPisteClick() {
-    restartNeeded_ = false;
+    recovery_ = Recovery::None;
     XaudioPlayer->Stop();
-    EtatLecture = 0;
-    DurationText->setText(kZeroTime);
+    EtatLecture = PlayState::Stopped;
+    DurationText->setText(QString::fromUtf16(player::kZeroTime));
 }
 
-void TPlayerForm::XaudioPlayerNotifyInputState(int state) {
-    if (state == 0) XaudioPlayer->Play();
+void TPlayerForm::XaudioPlayerNotifyInputState(audio::InputState state) {
+    if (state == audio::InputState::Open) XaudioPlayer->Play();
 }
 
-void TPlayerForm::XaudioPlayerNotifyPlayerState(int state) {
+void TPlayerForm::XaudioPlayerNotifyPlayerState(audio::PlayerState state) {
     switch (state) {
-    case 3:
-        restartNeeded_ = true;
+    case PlayerState::EndOfStream:
+        recovery_ = Recovery::Reopen;
         [[fallthrough]];
-    case 0:
+    case PlayerState::Stopped:
+        // Wound back to the start (a seek reports no player state in return).
         XaudioPlayer->InputSeek(0, 1);
         LecturePiste->setGlyph(Imlecture->picture());
-        DurationText->setText(kZeroTime);
+        DurationText->setText(QString::fromUtf16(player::kZeroTime));
         break;
-    case 1:
-        restartNeeded_ = false;
+    case PlayerState::Playing:
+        recovery_ = Recovery::None;
         LecturePiste->setGlyph(ImPause->picture());
         break;
-    case 2:
+    case PlayerState::Paused:
+        // Paused while the pupil had it playing: the player paused itself.
+        if (EtatLecture == PlayState::Playing && recovery_ == Recovery::None)
+            recovery_ = Recovery::Resume;
         LecturePiste->setGlyph(Imlecture->picture());
-        break;
-    default:
         break;
     }
 }
 
-void TPlayerForm::XaudioPlayerNotifyNack(quint8 command, qint16 code) {
-    if (command == quint8(audio::Command::Play)) {
+void TPlayerForm::XaudioPlayerNotifyNack(audio::Command command, qint16 code) {
+    if (command == audio::Command::Play) {
+        if (openRefused_) {
+            openRefused_ = false;
+            return;
+        }
         AfficherErreur(QStringLiteral("Cannot Play Stream"), code);
-    } else if (command == quint8(audio::Command::InputOpen)) {
-        restartNeeded_ = true;
+    } else if (command == audio::Command::InputOpen) {
+        recovery_ = Recovery::Reopen;
+        // Before the box: its event loop may deliver the Play refusal.
+        openRefused_ = true;
         AfficherErreur(QStringLiteral("Cannot Open Input"), code);
     }
 }

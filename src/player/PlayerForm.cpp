@@ -1,9 +1,9 @@
 // The window's life: start-up sequence, quit, minimise and destruction.
 #include "player/PlayerForm.h"
 
-#include "ui/ErrorBox.h"
 #include "audio/AudioPlayer.h"
 #include "content/Paths.h"
+#include "ui/ErrorBox.h"
 #include "widgets/ListBox.h"
 #include "widgets/SpeedButton.h"
 
@@ -46,6 +46,7 @@ void TPlayerForm::bindHandlers() {
     bind(Aide, &QAbstractButton::clicked, &TPlayerForm::AideClick);
     bind(BAG, &QAbstractButton::clicked, &TPlayerForm::BAGClick);
     bind(BSA, &QAbstractButton::clicked, &TPlayerForm::BSAClick);
+    // The back button is SpeedButton3; its handler is named SpeedButton2Click.
     bind(SpeedButton3, &QAbstractButton::clicked, &TPlayerForm::SpeedButton2Click);
     bind(SpeedButton4, &QAbstractButton::clicked, &TPlayerForm::SpeedButton4Click);
     bind(SpeedButton7, &QAbstractButton::clicked, &TPlayerForm::SpeedButton7Click);
@@ -54,6 +55,7 @@ void TPlayerForm::bindHandlers() {
     bind(Bj, &QAbstractButton::clicked, &TPlayerForm::BjClick);
     bind(Binfos, &QAbstractButton::clicked, &TPlayerForm::BinfosClick);
 
+    // A single click on a title runs the double-click handler too.
     bind(ListeTitres, &widgets::ListBox::Click, &TPlayerForm::ListeDblClick);
     bind(ListeTitres, &widgets::ListBox::DblClick, &TPlayerForm::ListeDblClick);
     bind(LecturePiste, &QAbstractButton::clicked, &TPlayerForm::LecturePisteClick);
@@ -96,12 +98,12 @@ void TPlayerForm::setBaseFolder() {
 }
 
 void TPlayerForm::prepareAudio() {
-    EtatLecture = 0;
+    EtatLecture = PlayState::Stopped;
     XaudioPlayer->Init();
 }
 
 void TPlayerForm::sendInitialVolume() {
-    XaudioPlayer->SetOutputVolume(50, 100, 80);
+    XaudioPlayer->SetOutputVolume(50, 100, kStartingVolume);
 }
 
 void TPlayerForm::bquitterClick() {

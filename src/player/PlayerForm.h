@@ -1,5 +1,35 @@
 #pragma once
 
+// Names. What comes from the original window design and its audio component
+// keeps its spelling: French role names (ListeTitres, EtatLecture, RepBase),
+// control names (SpeedButton3, Panel2) and handlers named after a control and
+// an event (ListeDblClick, XaudioPlayerNotifyPlayerState). Code added by this
+// port is English camelCase (buildCatalogue, selectedAlbum, recovery_).
+//
+// The French words in names:
+//   Accueil    home (PageAccueil: the home page)
+//   Aide       help (the "?" button, the about box)
+//   Afficher   show (AfficherPage, AfficherErreur)
+//   Arret      stop (ArretPiste: the stop button)
+//   Auteurs    authors (AdresseAuteurs: their mail address)
+//   Charger    load (ChargerReglages: apply the settings file)
+//   Defileur   scroller (the about box's credits)
+//   Etat       state (EtatLecture: the play state)
+//   Fap        the about box's window (TFap)
+//   Fond       background (ImageFond, PeindreFond: tile it)
+//   Infos      information (PageInfos, Binfos)
+//   Jaquette   CD jacket (PageJaquette, Bj)
+//   Lecture    playing (LecturePiste: the play/pause button; Imlecture: its look)
+//   Liste      list (ListeTitres: the album titles; ListeD: their folders)
+//   Mini       minimise (Bmini); quitter: quit (bquitter)
+//   Piste      track
+//   Reglages   settings
+//   RepBase    base folder: the content folder, ending in '/'
+//   Sommaire   summary, table of contents (PageSommaire: the article page;
+//              BSA: "Sommaire article"; BAG: "Sommaire général")
+
+#include "content/Catalogue.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -17,7 +47,11 @@ class QWebEngineView;
 
 namespace audio {
 class AudioPlayer;
-}
+enum class Command : quint8;
+enum class InputState : int;
+enum class OutputState : int;
+enum class PlayerState : int;
+} // namespace audio
 namespace widgets {
 class Bevel;
 class ImageBox;
@@ -47,9 +81,16 @@ public:
     // Lays out for this screen size instead of the primary screen's (tests).
     void setScreenSizeForLayout(QSize size) { screenSizeOverride_ = size; }
 
+    // The master level of the volume bar at start, sent to the audio player.
+    static constexpr int kStartingVolume = 80;
+
+    // The play state the pupil's gestures set; the audio player's events never
+    // change it. The numbers are those of the original program.
+    enum class PlayState : int { Stopped = 0, Playing = 1, Paused = 2 };
+
     // Shared state of the window's handlers.
     QString RepBase;
-    int EtatLecture = 0;
+    PlayState EtatLecture = PlayState::Stopped;
     QString PageAccueil;
     QString PageInfos;
     QString PageJaquette;
@@ -84,6 +125,8 @@ public:
     widgets::Label* Label2 = nullptr;
     widgets::Panel* Pweb = nullptr;
     QWebEngineView* WB = nullptr;
+    // Hidden lists of the design: the album folders, and a folder's MP3
+    // files. Filled for the design's sake; the handlers read albums().
     widgets::ListBox* ListeD = nullptr;
     widgets::ListBox* Listemp3 = nullptr;
     widgets::Panel* Panel2 = nullptr;
@@ -115,8 +158,8 @@ public:
     // Reads the settings file of the content folder and applies it.
     void ChargerReglages();
 
-    // The real MP3 file of each album of ListeTitres, at the same index.
-    const QStringList& albumSounds() const { return albumSounds_; }
+    // The albums, in the order ListeTitres shows their titles.
+    const std::vector<content::Album>& albums() const { return albums_; }
 
     // The document viewer: shows a page file or an address; returns at once.
     void AfficherPage(const QString& path);
@@ -124,6 +167,7 @@ public:
     // Handlers of the viewer's button bar.
     void BAGClick();
     void BSAClick();
+    // Runs for the back button, SpeedButton3 (the original binding).
     void SpeedButton2Click();
     void SpeedButton4Click();
     void SpeedButton7Click();
@@ -138,20 +182,21 @@ public:
     // as vectors with selectable text into its PDF file. Ends with printingDone.
     void printShownPage(bool raster);
 
-    // Listening: gestures.
+    // Listening: gestures. ListeDblClick runs for a single click on a title
+    // as well as for a double click (the original binding).
     void ListeDblClick();
     void LecturePisteClick();
     void ArretPisteClick();
     // Listening: the audio player's events.
     void XaudioPlayerNotifyReady();
-    void XaudioPlayerNotifyInputState(int state);
-    void XaudioPlayerNotifyPlayerState(int state);
-    void XaudioPlayerNotifyNack(quint8 command, qint16 code);
+    void XaudioPlayerNotifyInputState(audio::InputState state);
+    void XaudioPlayerNotifyPlayerState(audio::PlayerState state);
+    void XaudioPlayerNotifyNack(audio::Command command, qint16 code);
     void XaudioPlayerNotifyInputPosition(quint32 offset, quint32 range);
     void XaudioPlayerNotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds,
                                          quint8 fractions);
     void XaudioPlayerNotifyStreamDuration(quint32 seconds);
-    void XaudioPlayerNotifyOutputState(int state);
+    void XaudioPlayerNotifyOutputState(audio::OutputState state);
     void XaudioPlayerNotifyOutputVolume(quint8 masterLevel, quint8 pcmLevel, quint8 balance);
     void XaudioPlayerNotifyOutputMasterLevel(quint8 masterLevel);
     // Listening: the position slider and the volume.
@@ -205,9 +250,9 @@ private:
     void bindEvent(Signal signal, void (TPlayerForm::*handler)(Args...));
 
     // Listening (Playback.cpp).
-    bool hasSelection() const;
-    QString selectedSound() const;
-    void showSelectedAlbumPage();
+    const content::Album* selectedAlbum() const;
+    void openAlbum(const content::Album& album);
+    void showAlbumPage(const content::Album& album);
 
     // Connects a no-argument signal to a handler run inside the error guard.
     template <typename Sender, typename Signal, typename Handler>
@@ -227,8 +272,15 @@ private:
     QWebEngineProfile* viewerProfile_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     bool printing_ = false;
-    QStringList albumSounds_;
-    // The stream ended or the open was refused: nothing is left to pause.
-    bool restartNeeded_ = false;
+    std::vector<content::Album> albums_;
+    // What a press on play/pause does while EtatLecture is Playing but the
+    // audio player is not playing: after the end of the stream or a refused
+    // open, open the title again and play it from its start; after the sound
+    // device was lost (the player paused itself), go on where it stopped.
+    enum class Recovery { None, Reopen, Resume };
+    Recovery recovery_ = Recovery::None;
+    // The last title opened was refused: the refusal of the Play sent with it
+    // is the same fault, and shows no second box.
+    bool openRefused_ = false;
     MessagePresenter messagePresenter_;
 };

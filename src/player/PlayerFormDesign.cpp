@@ -2,6 +2,7 @@
 // colours, visibility, stacking, tab order, hints and cursors.
 #include "player/DesignHelpers.h"
 #include "player/PlayerForm.h"
+#include "player/TimeFormat.h"
 #include "widgets/Bevel.h"
 #include "widgets/ImageBox.h"
 #include "widgets/Label.h"
@@ -21,7 +22,6 @@ namespace {
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
 const QString kArial = QStringLiteral("Arial");
 const QString kCourier = QStringLiteral("Courier New");
-const QString kTimeZero = QStringLiteral("00:00:00");
 
 widgets::Label* titleLabel(QWidget* parent, const QString& name, int left, int top, int width,
                            const QColor& colour) {
@@ -52,7 +52,7 @@ widgets::StaticText* readout(QWidget* parent, const QString& name, int left, int
     auto* text = place<widgets::StaticText>(parent, name, left, top, width, height);
     text->setFont(typeface(kCourier, fontHeight, true));
     text->setTextColor(QPalette().color(QPalette::WindowText));
-    text->setText(kTimeZero);
+    text->setText(QString::fromUtf16(player::kZeroTime));
     text->setFocusPolicy(Qt::NoFocus);
     return text;
 }
@@ -138,7 +138,7 @@ void TPlayerForm::buildListeningPanel() {
     MasterTrackBar = place<QSlider>(Panel1, QStringLiteral("MasterTrackBar"), 48, 80, 201, 27);
     MasterTrackBar->setOrientation(Qt::Horizontal);
     MasterTrackBar->setRange(0, 100);
-    MasterTrackBar->setValue(80);
+    MasterTrackBar->setValue(kStartingVolume);
     MasterTrackBar->setSingleStep(1);
     MasterTrackBar->setPageStep(2);
     MasterTrackBar->setTickPosition(QSlider::NoTicks);

@@ -1,8 +1,8 @@
 // Listening: the position slider, the time readouts and the volume.
-#include "ui/ErrorBox.h"
 #include "audio/AudioPlayer.h"
 #include "player/PlayerForm.h"
 #include "player/TimeFormat.h"
+#include "ui/ErrorBox.h"
 #include "widgets/ImageBox.h"
 #include "widgets/Slider.h"
 #include "widgets/StaticText.h"
@@ -76,6 +76,6 @@ void TPlayerForm::XaudioPlayerNotifyOutputMasterLevel(quint8 masterLevel) {
     MasterTrackBar->setValue(masterLevel);
 }
 
-void TPlayerForm::XaudioPlayerNotifyOutputState(int state) {
-    MasterTrackBar->setEnabled(state == 0);
+void TPlayerForm::XaudioPlayerNotifyOutputState(audio::OutputState state) {
+    MasterTrackBar->setEnabled(state == audio::OutputState::Open);
 }

@@ -1,15 +1,18 @@
 // The settings file: titles, list heading, sizes, button bar colour,
 // background picture, page names and the page buttons shown.
-#include "ui/ErrorBox.h"
 #include "content/IniFile.h"
 #include "content/Number.h"
 #include "content/Paths.h"
 #include "player/PlayerForm.h"
+#include "ui/ErrorBox.h"
+#include "widgets/Classic.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/SpeedButton.h"
 
+#include <QBuffer>
 #include <QFont>
+#include <QImageReader>
 #include <optional>
 
 namespace {
@@ -41,13 +44,27 @@ void setPointSize(widgets::Label* label, qint32 points) {
 // A colour number holds red in its lowest byte, then green, then blue; -1
 // stands for silver. The top byte is not looked at.
 QColor colourOf(qint32 number) {
-    if (number == -1) return {192, 192, 192};
+    if (number == -1) return widgets::classic::silver;
     const auto bits = quint32(number);
     return {int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF)};
 }
 
-// A Windows bitmap file; a file with no bytes is an empty picture.
-QImage loadBitmap(const QString& path) {
+// A picture in one of the formats teachers have: a Windows bitmap, or PNG,
+// JPEG or GIF. Other formats Qt happens to read (text-based ones among them)
+// are not taken, so that a stray text file is reported.
+bool decodePicture(const QByteArray& bytes, QImage& picture) {
+    if (bytes.startsWith("BM")) return picture.loadFromData(bytes, "BMP");
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    static const QList<QByteArray> kFormats{"png", "jpeg", "gif"};
+    if (!kFormats.contains(reader.format())) return false;
+    picture = reader.read();
+    return !picture.isNull();
+}
+
+// The background picture; a file with no bytes is an empty picture.
+QImage loadBackground(const QString& path) {
     const std::optional<QByteArray> read =
         content::isFile(path) ? content::readFile(path, kLargestBitmap) : std::nullopt;
     if (!read)
@@ -56,8 +73,10 @@ QImage loadBitmap(const QString& path) {
     const QByteArray& bytes = *read;
     if (bytes.isEmpty()) return {};
     QImage picture;
-    if (!bytes.startsWith("BM") || !picture.loadFromData(bytes, "BMP"))
-        throw ui::Failure(QStringLiteral("Image bitmap incorrecte"));
+    if (!decodePicture(bytes, picture))
+        throw ui::Failure(QStringLiteral("Image bitmap incorrecte : le fichier %1 n'est pas une "
+                                         "image BMP, PNG, JPEG ou GIF")
+                              .arg(content::displayName(path)));
     return picture;
 }
 
@@ -90,14 +109,14 @@ void TPlayerForm::ChargerReglages() {
     setPointSize(Label2, titleSize);
     setPointSize(Label6, number(kTailles, "liste", "16"));
 
-    // A picture that cannot be loaded fails the start-up, once the keys
-    // after it have been applied too.
+    // The picture is decoration: one that cannot be loaded is reported once
+    // the keys after it have been applied, and the start-up goes on without.
     std::optional<ui::Failure> pictureFailure;
     const QString background = text(kGeneral, "image_fond", "");
     ImageFond.reset();
     if (!background.isEmpty()) {
         try {
-            ImageFond = loadBitmap(content::resolve(RepBase, background));
+            ImageFond = loadBackground(content::resolve(RepBase, background));
         } catch (const ui::Failure& failure) {
             pictureFailure = failure;
         }
@@ -110,5 +129,5 @@ void TPlayerForm::ChargerReglages() {
     PageJaquette = text(kGeneral, "page_jaquette", "");
     Bj->setVisible(!PageJaquette.isEmpty());
 
-    if (pictureFailure) throw *pictureFailure;
+    if (pictureFailure) ui::showErrorBox(QString::fromUtf8(pictureFailure->what()));
 }

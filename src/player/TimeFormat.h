@@ -5,6 +5,9 @@
 
 namespace player {
 
+// What both readouts show before anything plays and after a stop.
+inline constexpr char16_t kZeroTime[] = u"00:00:00";
+
 // "%.2d:%.2d:%.2d": each part at least two digits, wider when larger.
 QString formatTime(quint32 hours, quint32 minutes, quint32 seconds);
 

@@ -9,7 +9,8 @@ class QRect;
 // Colours and drawing helpers shared by the classic controls.
 namespace widgets::classic {
 
-inline const QColor face{192, 192, 192};      // button face, silver
+inline const QColor silver{192, 192, 192};    // the classic grey of button faces and bars
+inline const QColor face = silver;            // button face
 inline const QColor shadow{128, 128, 128};    // dark grey edge
 inline const QColor highlight{255, 255, 255}; // white edge
 inline const QColor darkShadow{64, 64, 64};   // inner edge of a sunken client area

@@ -77,6 +77,8 @@ private Q_SLOTS:
     void onlyFoldersWithVisibleMp3s();
     void soundChoice_data();
     void soundChoice();
+    void albumPage_data();
+    void albumPage();
     void byteOrderOfFolders();
     void sameTitleInTwoAlbums();
     void symbolicLinks();
@@ -84,6 +86,46 @@ private Q_SLOTS:
     void noContentFolder();
     void unreadableFolderIsSkipped();
 };
+
+// The album's page: "index.htm" as written when it is there, else the first
+// file in byte order that matches it ignoring letter case; never a folder.
+void TestCatalogue::albumPage_data() {
+    QTest::addColumn<QByteArrayList>("files");
+    QTest::addColumn<QByteArrayList>("folders");
+    QTest::addColumn<QByteArray>("page"); // empty: none
+    QTest::newRow("none") << QByteArrayList{} << QByteArrayList{} << QByteArray();
+    QTest::newRow("as written") << QByteArrayList{"index.htm"} << QByteArrayList{}
+                                << QByteArray("index.htm");
+    QTest::newRow("capitals, made on Windows")
+        << QByteArrayList{"INDEX.HTM"} << QByteArrayList{} << QByteArray("INDEX.HTM");
+    QTest::newRow("as written wins") << QByteArrayList{"INDEX.HTM", "index.htm", "Index.htm"}
+                                     << QByteArrayList{} << QByteArray("index.htm");
+    QTest::newRow("first in byte order")
+        << QByteArrayList{"Index.htm", "INDEX.HTM"} << QByteArrayList{} << QByteArray("INDEX.HTM");
+    QTest::newRow("a folder is no page")
+        << QByteArrayList{} << QByteArrayList{"index.htm"} << QByteArray();
+    QTest::newRow("other names are no page")
+        << QByteArrayList{"index.html", "index.htm.bak", "xindex.htm"} << QByteArrayList{}
+        << QByteArray();
+}
+
+void TestCatalogue::albumPage() {
+    QFETCH(QByteArrayList, files);
+    QFETCH(QByteArrayList, folders);
+    QFETCH(QByteArray, page);
+    TempTree tree;
+    tree.file("Album/Lesson.mp3");
+    for (const QByteArray& f : files)
+        tree.file("Album/" + f, "<p>page</p>");
+    for (const QByteArray& f : folders)
+        tree.mkdir("Album/" + f);
+    const std::vector<Album> albums = content::scanCatalogue(tree.base());
+    QCOMPARE(albums.size(), std::size_t(1));
+    const QString expected =
+        page.isEmpty() ? QString()
+                       : tree.base() + QStringLiteral("Album/") + QString::fromLatin1(page);
+    QCOMPARE(albums[0].page, expected);
+}
 
 void TestCatalogue::onlyFoldersWithVisibleMp3s() {
     TempTree tree;

@@ -15,15 +15,23 @@ namespace {
 
 constexpr int kDefaultHeight = -1; // the font's own height: no pixel size set
 
-QByteArray bitmap(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(QColor(10, 20, 30));
+QByteArray picture(int width, int height, const char* format = "BMP") {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(10, 20, 30));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "BMP");
+    image.save(&buffer, format);
     return bytes;
 }
+
+QByteArray bitmap(int width, int height) {
+    return picture(width, height);
+}
+
+// A GIF of one white pixel (Qt reads GIF but does not write it).
+const QByteArray kOnePixelGif = QByteArray::fromHex(
+    "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
 
 } // namespace
 
@@ -197,13 +205,33 @@ private Q_SLOTS:
         QTest::newRow("drive letter: behind the folder, missing")
             << QByteArray("[General]\nimage_fond=C:\\fond.bmp\n") << QString() << QByteArray()
             << QSize() << QStringLiteral("Impossible d'ouvrir le fichier @/C:/fond.bmp.");
-        QTest::newRow("not a bitmap")
+        QTest::newRow("PNG") << QByteArray("[General]\nimage_fond=fond.png\n")
+                             << QStringLiteral("fond.png") << picture(40, 30, "PNG")
+                             << QSize(40, 30) << QString();
+        QTest::newRow("JPEG named .bmp")
+            << QByteArray("[General]\nimage_fond=fond.bmp\n") << QStringLiteral("fond.bmp")
+            << picture(40, 30, "JPEG") << QSize(40, 30) << QString();
+        QTest::newRow("GIF") << QByteArray("[General]\nimage_fond=fond.gif\n")
+                             << QStringLiteral("fond.gif") << kOnePixelGif << QSize(1, 1)
+                             << QString();
+        const QString notAPicture =
+            QStringLiteral("Image bitmap incorrecte : le fichier @/%1 n'est pas une image BMP, "
+                           "PNG, JPEG ou GIF.");
+        QTest::newRow("broken PNG")
             << QByteArray("[General]\nimage_fond=fond.png\n") << QStringLiteral("fond.png")
-            << QByteArray("\x89PNG....") << QSize() << QStringLiteral("Image bitmap incorrecte.");
-        QTest::newRow("signature then garbage")
+            << QByteArray("\x89PNG....") << QSize() << notAPicture.arg(QStringLiteral("fond.png"));
+        QTest::newRow("text named .bmp")
+            << QByteArray("[General]\nimage_fond=fond.bmp\n") << QStringLiteral("fond.bmp")
+            << QByteArray("Ceci n'est pas une image.\n") << QSize()
+            << notAPicture.arg(QStringLiteral("fond.bmp"));
+        QTest::newRow("bitmap signature then garbage")
             << QByteArray("[General]\nimage_fond=fond.bmp\n") << QStringLiteral("fond.bmp")
             << QByteArray("BM\x01\x02garbage") << QSize()
-            << QStringLiteral("Image bitmap incorrecte.");
+            << notAPicture.arg(QStringLiteral("fond.bmp"));
+        // Formats Qt reads but a teacher does not mean: a stray text file.
+        QTest::newRow("portable bitmap text")
+            << QByteArray("[General]\nimage_fond=fond.bmp\n") << QStringLiteral("fond.bmp")
+            << QByteArray("P1\n1 1\n0\n") << QSize() << notAPicture.arg(QStringLiteral("fond.bmp"));
     }
     void backgroundPicture() {
         QFETCH(QByteArray, ini);
@@ -212,8 +240,15 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(QString, error);
         if (!file.isEmpty()) writeFile(root_, file, bytes);
+        writeFile(root_, QStringLiteral("Album/Lesson.mp3"), "x");
         ini += "page_jaquette=j.htm\n";
         const Station s = start(&ini);
+        // Whatever the picture, the station is whole: laid out for the
+        // screen, its albums listed, its slider made, its volume sent.
+        QCOMPARE(s.form->width(), 1024);
+        QCOMPARE(s.form->ListeTitres->items(), QStringList{QStringLiteral("Lesson")});
+        QVERIFY(s.form->PositionSlider != nullptr);
+        QCOMPARE(s.commands->value(1), QStringLiteral("SetOutputVolume(50,100,80)"));
         if (size.isValid()) {
             QVERIFY(s.form->ImageFond.has_value());
             QCOMPARE(s.form->ImageFond->size(), size);
@@ -226,9 +261,8 @@ private Q_SLOTS:
         }
         error.replace(QLatin1Char('@'), root_);
         QCOMPARE(errors_, QStringList{error});
-        // The keys after the picture were applied; the start-up ended there.
+        // The keys after the picture were applied too.
         QVERIFY(!s.form->Bj->isHidden());
-        QVERIFY(s.commands->isEmpty());
     }
 
     void catalogueListsTheAlbums() {
@@ -248,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(s.form->ListeD->items(), folders);
         QCOMPARE(s.form->ListeTitres->items(), titles);
         // Each album keeps its real file, whatever the letter case of its name.
-        QCOMPARE(s.form->albumSounds().value(2), root_ + QStringLiteral("/Zoo/A Song.MP3"));
+        QCOMPARE(s.form->albums().at(2).soundPath, root_ + QStringLiteral("/Zoo/A Song.MP3"));
         QVERIFY(s.form->ListeD->isHidden());
         QVERIFY(errors_.isEmpty());
     }

@@ -1,7 +1,7 @@
 #include "Station.h"
 #include "ViewerProbe.h"
-#include "ui/ErrorBox.h"
 #include "content/Paths.h"
+#include "ui/ErrorBox.h"
 #include "widgets/SpeedButton.h"
 
 #include <QApplication>

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QFETCH(bool, page);
         const Station s = start();
         reach(s, state);
-        QCOMPARE(s.form->EtatLecture, state);
+        QCOMPARE(int(s.form->EtatLecture), state);
         s.form->PageSommaire = QStringLiteral("before");
         s.form->DurationText->setText(QStringLiteral("00:12:34"));
         switch (Gesture(gesture)) {
@@ -109,7 +109,7 @@ private Q_SLOTS:
         }
         commands.replaceInStrings(QStringLiteral("@"), one());
         QCOMPARE(*s.commands, commands);
-        QCOMPARE(s.form->EtatLecture, after);
+        QCOMPARE(int(s.form->EtatLecture), after);
         QCOMPARE(s.form->DurationText->text(),
                  reset ? QStringLiteral("00:00:00") : QStringLiteral("00:12:34"));
         QCOMPARE(s.form->PageSommaire, page ? onePage() : QStringLiteral("before"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
         s.form->ListeDblClick();
         s.form->LecturePisteClick();
         QVERIFY(s.commands->isEmpty());
-        QCOMPARE(s.form->EtatLecture, 0);
+        QCOMPARE(int(s.form->EtatLecture), 0);
         // Stop has no guard: it is sent with nothing open.
         s.form->ArretPisteClick();
         QCOMPARE(*s.commands, QStringList{QStringLiteral("Stop")});
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             *s.commands, (QStringList{open, QStringLiteral("Stop"), open, QStringLiteral("Play")}),
             2000);
-        QCOMPARE(s.form->EtatLecture, 1);
+        QCOMPARE(int(s.form->EtatLecture), 1);
         QCOMPARE(s.form->PageSommaire, onePage());
     }
 
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QFETCH(int, state);
         QFETCH(QStringList, commands);
         const Station s = start();
-        Q_EMIT s.audio->NotifyInputState(state);
+        Q_EMIT s.audio->NotifyInputState(audio::InputState(state));
         QCOMPARE(*s.commands, commands);
     }
 
@@ -216,7 +216,7 @@ private Q_SLOTS:
         const QImage marker(3, 3, QImage::Format_RGB32);
         s.form->LecturePiste->setGlyph(marker);
         s.form->DurationText->setText(QStringLiteral("00:12:34"));
-        Q_EMIT s.audio->NotifyPlayerState(state);
+        Q_EMIT s.audio->NotifyPlayerState(audio::PlayerState(state));
         QCOMPARE(*s.commands, commands);
         const QImage expected = glyph == QLatin1String("play")    ? s.form->Imlecture->picture()
                                 : glyph == QLatin1String("pause") ? s.form->ImPause->picture()
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(s.form->LecturePiste->glyph(), expected);
         QCOMPARE(s.form->DurationText->text(),
                  reset ? QStringLiteral("00:00:00") : QStringLiteral("00:12:34"));
-        QCOMPARE(s.form->EtatLecture, 1);
+        QCOMPARE(int(s.form->EtatLecture), 1);
     }
 
     void refusals_data() {
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QStringList, boxes);
         const Station s = start();
-        Q_EMIT s.audio->NotifyNack(quint8(command), qint16(code));
+        Q_EMIT s.audio->NotifyNack(audio::Command(command), qint16(code));
         QCOMPARE(boxes_, boxes);
     }
 
@@ -260,7 +260,7 @@ private Q_SLOTS:
             QCOMPARE(box->icon(), QMessageBox::Critical);
             box->accept();
         });
-        Q_EMIT s.audio->NotifyNack(8, 4);
+        Q_EMIT s.audio->NotifyNack(audio::Command::InputOpen, 4);
         QCOMPARE(title, QStringLiteral("Erreur"));
         QCOMPARE(text, QStringLiteral("Cannot Open Input (error 4)"));
     }
@@ -276,19 +276,71 @@ private Q_SLOTS:
         const Station s = start();
         reach(s, 1);
         if (refusedOpen)
-            Q_EMIT s.audio->NotifyNack(8, 4);
+            Q_EMIT s.audio->NotifyNack(audio::Command::InputOpen, 4);
         else
-            Q_EMIT s.audio->NotifyPlayerState(3);
+            Q_EMIT s.audio->NotifyPlayerState(audio::PlayerState::EndOfStream);
         s.commands->clear();
         QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
         QCOMPARE(*s.commands, QStringList{QStringLiteral("InputOpen(%1)").arg(one())});
-        QCOMPARE(s.form->EtatLecture, 1);
-        Q_EMIT s.audio->NotifyInputState(0);
-        Q_EMIT s.audio->NotifyPlayerState(1);
+        QCOMPARE(int(s.form->EtatLecture), 1);
+        Q_EMIT s.audio->NotifyInputState(audio::InputState::Open);
+        Q_EMIT s.audio->NotifyPlayerState(audio::PlayerState::Playing);
         // Playing again: the next press pauses.
         s.commands->clear();
         QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
         QCOMPARE(*s.commands, QStringList{QStringLiteral("Pause")});
+    }
+    // A title that cannot be opened is one fault: the refusal of the Play
+    // sent with its InputOpen shows no second box. A Play refused on its own
+    // is still shown.
+    void oneFaultOneBox_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QStringList>("boxes");
+        const QString open = QStringLiteral("Erreur|Cannot Open Input (error 4)");
+        const QString play = QStringLiteral("Erreur|Cannot Play Stream (error 2)");
+        QTest::newRow("title while playing") << 1 << QStringList{open};
+        QTest::newRow("title while paused") << 2 << QStringList{open};
+    }
+    void oneFaultOneBox() {
+        QFETCH(int, state);
+        QFETCH(QStringList, boxes);
+        const Station s = start();
+        reach(s, state);
+        s.form->ListeDblClick();
+        QCOMPARE(s.commands->mid(1, 2),
+                 (QStringList{QStringLiteral("InputOpen(%1)").arg(one()), QStringLiteral("Play")}));
+        Q_EMIT s.audio->NotifyNack(audio::Command::InputOpen, 4);
+        Q_EMIT s.audio->NotifyNack(audio::Command::Play, 2);
+        QCOMPARE(boxes_, boxes);
+        // A later Play of its own, refused, is a fault of its own.
+        s.form->ArretPisteClick();
+        reach(s, 2);
+        QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+        QCOMPARE(*s.commands, QStringList{QStringLiteral("Play")});
+        Q_EMIT s.audio->NotifyNack(audio::Command::Play, 2);
+        QCOMPARE(boxes_.size(), boxes.size() + 1);
+        QCOMPARE(boxes_.last(), QStringLiteral("Erreur|Cannot Play Stream (error 2)"));
+    }
+
+    // The sound device went away: the player reports its output closed and
+    // pauses itself while the pupil has it playing. One press plays on.
+    void onePressAfterThePlayerPausedItself() {
+        const Station s = start();
+        reach(s, 1);
+        Q_EMIT s.audio->NotifyPlayerState(audio::PlayerState::Playing);
+        Q_EMIT s.audio->NotifyOutputState(audio::OutputState::Closed);
+        Q_EMIT s.audio->NotifyPlayerState(audio::PlayerState::Paused);
+        QCOMPARE(s.form->LecturePiste->glyph(), s.form->Imlecture->picture());
+        s.commands->clear();
+        QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+        QCOMPARE(*s.commands, QStringList{QStringLiteral("Play")});
+        QCOMPARE(int(s.form->EtatLecture), 1);
+        Q_EMIT s.audio->NotifyPlayerState(audio::PlayerState::Playing);
+        // Playing again: the next press pauses, and the one after plays.
+        s.commands->clear();
+        QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+        QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+        QCOMPARE(*s.commands, (QStringList{QStringLiteral("Pause"), QStringLiteral("Play")}));
     }
 };
 

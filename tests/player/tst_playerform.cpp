@@ -1,7 +1,7 @@
 #include "Station.h"
-#include "ui/ErrorBox.h"
 #include "player/PlayerForm.h"
 #include "player/Tiling.h"
+#include "ui/ErrorBox.h"
 #include "widgets/Bevel.h"
 #include "widgets/ImageBox.h"
 #include "widgets/Label.h"
@@ -259,7 +259,7 @@ private Q_SLOTS:
         const Station station = startStation({1024, 768});
         QDir::setCurrent(previous);
         QCOMPARE(station.form->RepBase, QDir(folder.path()).canonicalPath() + QLatin1Char('/'));
-        QCOMPARE(station.form->EtatLecture, 0);
+        QCOMPARE(int(station.form->EtatLecture), 0);
         QCOMPARE(*station.commands, QStringList({QStringLiteral("Init"),
                                                  QStringLiteral("SetOutputVolume(50,100,80)")}));
         QVERIFY(errors_.isEmpty());

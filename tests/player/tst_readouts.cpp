@@ -1,6 +1,6 @@
 #include "Station.h"
-#include "ui/ErrorBox.h"
 #include "player/TimeFormat.h"
+#include "ui/ErrorBox.h"
 #include "widgets/Panel.h"
 #include "widgets/Slider.h"
 #include "widgets/StaticText.h"
@@ -209,9 +209,9 @@ private Q_SLOTS:
 
     void outputStateEnablesTheVolume() {
         const Station s = start();
-        Q_EMIT s.audio->NotifyOutputState(1);
+        Q_EMIT s.audio->NotifyOutputState(audio::OutputState::Closed);
         QVERIFY(!s.form->MasterTrackBar->isEnabled());
-        Q_EMIT s.audio->NotifyOutputState(0);
+        Q_EMIT s.audio->NotifyOutputState(audio::OutputState::Open);
         QVERIFY(s.form->MasterTrackBar->isEnabled());
     }
 };

@@ -1,12 +1,13 @@
 // The station with the real audio component on the null output, when the CD
 // fails under it: reads start failing, or the file is cut, while it plays.
-// Playback ends cleanly and the station goes on with another title.
+// Playback ends cleanly and the station goes on with another title. A file
+// that is no MP3 shows one box; a lost sound device needs one press.
 #include "Harness.h"
 #include "Station.h"
-#include "ui/ErrorBox.h"
 #include "audio/Mp3Player.h"
 #include "audio/NullOutput.h"
 #include "audio/PlayerEngine.h"
+#include "ui/ErrorBox.h"
 #include "widgets/ImageBox.h"
 #include "widgets/ListBox.h"
 #include "widgets/SpeedButton.h"
@@ -31,11 +32,14 @@ class TestStationFaults : public QObject {
     QTemporaryDir folder_;
     QStringList boxes_;
     std::shared_ptr<std::atomic<bool>> failNow_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<audio::NullDevice> device_;
 
     // The station on the real component; only the first album's reads can fail.
     std::unique_ptr<TPlayerForm> start() {
         audio::EngineOptions options;
-        options.output = [] { return std::make_unique<audio::NullOutput>(); };
+        options.output = [device = device_] {
+            return std::make_unique<audio::NullOutput>(audio::NullOutputOptions{}, device);
+        };
         options.source = [failNow = failNow_](const QString& path) {
             audio::SourceResult r = audio::openFileSource(path);
             if (r.source && path.contains(QStringLiteral("/01 CD/")))
@@ -70,10 +74,15 @@ private Q_SLOTS:
                             folder_.filePath(QStringLiteral("01 CD/Tone.mp3"))));
         QVERIFY(
             QFile::copy(fixture("cbr.mp3"), folder_.filePath(QStringLiteral("02 Disk/Cbr.mp3"))));
+        QDir().mkpath(folder_.filePath(QStringLiteral("03 Bytes")));
+        QVERIFY(QFile::copy(fixture("broken/random-bytes.mp3"),
+                            folder_.filePath(QStringLiteral("03 Bytes/Bytes.mp3"))));
+        writeFile(folder_.path(), QStringLiteral("04 Empty/Empty.mp3"), QByteArray());
     }
     void init() {
         boxes_.clear();
         *failNow_ = false;
+        device_ = std::make_shared<audio::NullDevice>();
         ui::setErrorPresenter([](const QString& text) { QFAIL(qPrintable(text)); });
     }
     void cleanup() { ui::setErrorPresenter({}); }
@@ -96,6 +105,64 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(boxes_.value(0).section(u'|', 0, 0), QStringLiteral("Erreur"),
                                   5000);
         QVERIFY(boxes_.value(0).contains(QStringLiteral("Cannot Open Input")));
+    }
+
+    // Tried as a new user would: a file of random bytes, then an empty file,
+    // chosen while a title plays and while stopped. One box for each.
+    void oneBadFileOneBox_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("whilePlaying");
+        QTest::newRow("random bytes, while playing") << 2 << true;
+        QTest::newRow("random bytes, while stopped") << 2 << false;
+        QTest::newRow("empty file, while playing") << 3 << true;
+        QTest::newRow("empty file, while stopped") << 3 << false;
+    }
+    void oneBadFileOneBox() {
+        QFETCH(int, row);
+        QFETCH(bool, whilePlaying);
+        auto form = start();
+        if (whilePlaying) {
+            choose(*form, 1);
+            QTRY_VERIFY_WITH_TIMEOUT(playing(*form), 5000);
+        }
+        choose(*form, row);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes_.size(), 1, 5000);
+        // Whatever else was coming from that request has come by now.
+        QTest::qWait(300);
+        QCOMPARE(boxes_.size(), 1);
+        QVERIFY2(boxes_[0].startsWith(QStringLiteral("Erreur|Cannot Open Input (")),
+                 qPrintable(boxes_[0]));
+        // Again, now that the station counts itself playing: Stop, InputOpen
+        // and Play are sent together, and still one box.
+        choose(*form, row);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes_.size(), 2, 5000);
+        QTest::qWait(300);
+        QCOMPARE(boxes_.size(), 2);
+        // And a good title plays after it.
+        choose(*form, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(playing(*form), 5000);
+    }
+
+    // The sound server goes away while a title plays and comes back: the
+    // player pauses itself, and the pupil's first press plays on.
+    void onePressAfterTheSoundDeviceCameBack() {
+        auto form = start();
+        choose(*form, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(playing(*form), 5000);
+        device_->lost = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!playing(*form), 5000);
+        QCOMPARE(int(form->EtatLecture), 1);
+        device_->lost = false;
+        const int opens = device_->opens;
+        QTest::mouseClick(form->LecturePiste, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(playing(*form), 5000);
+        QVERIFY(device_->opens > opens);
+        QCOMPARE(int(form->EtatLecture), 1);
+        QVERIFY(boxes_.isEmpty());
+        // Then the press pauses, as always.
+        QTest::mouseClick(form->LecturePiste, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!playing(*form), 5000);
+        QCOMPARE(int(form->EtatLecture), 2);
     }
 
     void fileCutWhilePlaying() {
