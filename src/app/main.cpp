@@ -1,10 +1,10 @@
 // The station's entry: the content folder is the current directory; the
 // settings file alone configures the program.
 #include "about/AboutBox.h"
-#include "ui/ErrorBox.h"
-#include "ui/FrenchTranslations.h"
 #include "audio/Mp3Player.h"
 #include "player/PlayerForm.h"
+#include "ui/ErrorBox.h"
+#include "ui/FrenchTranslations.h"
 
 #include <QApplication>
 #include <memory>
