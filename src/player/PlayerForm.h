@@ -125,8 +125,9 @@ public:
     widgets::Label* Label2 = nullptr;
     widgets::Panel* Pweb = nullptr;
     QWebEngineView* WB = nullptr;
-    // Hidden lists of the design: the album folders, and a folder's MP3
-    // files. Filled for the design's sake; the handlers read albums().
+    // Hidden lists of the design: the album folders (filled beside
+    // ListeTitres, read by no handler: they read albums()) and a folder's MP3
+    // files (unused: the catalogue lists folders itself).
     widgets::ListBox* ListeD = nullptr;
     widgets::ListBox* Listemp3 = nullptr;
     widgets::Panel* Panel2 = nullptr;
