@@ -49,10 +49,13 @@ template <typename Step> bool guarded(Step&& step) noexcept {
 // Runs a handler whose failures nobody is shown: going back or forward with
 // nowhere to go, or to an article page not yet known, simply does nothing.
 // Only the viewer's back, forward and "Sommaire article" buttons use it.
-template <typename Step> void ignoringFailures(Step&& step) noexcept {
+// Returns false when the step failed.
+template <typename Step> bool ignoringFailures(Step&& step) noexcept {
     try {
         std::forward<Step>(step)();
-    } catch (...) { // NOLINT(bugprone-empty-catch): ignoring is this helper's whole job
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 

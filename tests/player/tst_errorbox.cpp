@@ -50,6 +50,22 @@ private Q_SLOTS:
         QCOMPARE(shown[0], QStringLiteral("Impossible d'ouvrir le fichier /cd/fond.bmp."));
     }
 
+    // The handlers that ignore failures end at the failure and show nothing.
+    void ignoringShowsNothing() {
+        QStringList shown;
+        ui::setErrorPresenter([&](const QString& text) { shown << text; });
+        bool after = false;
+        QVERIFY(!ui::ignoringFailures([&] {
+            throw ui::Failure(QStringLiteral("Page absente"));
+            after = true;
+        }));
+        QVERIFY(!ui::ignoringFailures([] { throw 42; }));
+        QVERIFY(ui::ignoringFailures([] {}));
+        ui::setErrorPresenter({});
+        QVERIFY(!after);
+        QVERIFY(shown.isEmpty());
+    }
+
     // The real box: caption, icon, text and a single OK button.
     void theBoxItself() {
         QString title, text;
