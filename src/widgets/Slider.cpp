@@ -92,13 +92,14 @@ void TSlider::setMaximum(qint32 value) {
     update();
 }
 
-void TSlider::setPosition(qint32 value) {
+void TSlider::movePosition(qint32 value, bool dragging) {
     if (value < minimum_) value = minimum_;
     if (value > maximum_) value = maximum_;
     if (value == position_) return;
     position_ = value;
+    const EdgeRect before = ThumbRect;
     Compose();
-    PaintBuffer();
+    if (dragging || !(ThumbRect == before)) PaintBuffer();
 }
 
 void TSlider::resizeBuffer(QSize size) {
@@ -198,7 +199,7 @@ void TSlider::mouseMoveEvent(QMouseEvent* event) {
             travel = sub32(track_->height(), thumbNormal_->height());
         }
         const qint32 step = travel == 0 ? 0 : mulDiv32(sub32(maximum_, minimum_), distance, travel);
-        setPosition(add32(GrabPosition, step));
+        movePosition(add32(GrabPosition, step), true);
         return;
     }
     if (ThumbRect.contains(at.x(), at.y())) {

@@ -32,7 +32,9 @@ struct EdgeRect {
 //
 // Everything is composed into the off-screen Buffer (the track, then the thumb in its current
 // look) and reaches the screen in one copy with no erase. A Position change is painted at once
-// (repaint of this control alone); Orientation, Minimum and Maximum schedule a paint; picture
+// (repaint of this control alone) when it moves the thumb; a write from the program that leaves
+// the thumb on the same pixel paints nothing, since in a window that holds the web view every
+// paint composes the whole window. Orientation, Minimum and Maximum schedule a paint; picture
 // writes only recompose, and show at the next paint.
 //
 // Pictures are drawn at their own size. A picture without an alpha channel is opaque; give a
@@ -77,7 +79,7 @@ public:
     qint32 Maximum() const { return maximum_; }
     // Raised to Minimum, then lowered to Maximum (so Maximum wins when Minimum > Maximum).
     // Never fires OnChange.
-    void setPosition(qint32 value);
+    void setPosition(qint32 value) { movePosition(value, false); }
     qint32 Position() const { return position_; }
 
     // Fired at the left-button release that ends a drag, after OnMouseUp, when Position then
@@ -115,6 +117,8 @@ private:
     void Compose();
     // Puts Buffer on screen now.
     void PaintBuffer();
+    // Position := value (clamped); painted when the thumb moved, or at every change for a drag.
+    void movePosition(qint32 value, bool dragging);
     void resizeBuffer(QSize size);
     static QPoint pointOf(const QMouseEvent& event);
 

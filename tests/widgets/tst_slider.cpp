@@ -95,6 +95,9 @@ void TestSlider::propertyWrites_data() {
     QTest::newRow("Position below")    << 0 << 400 << 100 << pos << -7  << 0 << 400 << 0   << 0   << 1 << false;
     QTest::newRow("Position clamped to current") << 0 << 400 << 400 << pos << 500 << 0 << 400 << 400 << 210 << 0 << false;
     QTest::newRow("Position equal")    << 0 << 400 << 100 << pos << 100 << 0 << 400 << 100 << 52  << 0 << false;
+    // 101 and 102 put the thumb on the same pixel (53): nothing on screen changes.
+    QTest::newRow("Position, thumb on the same pixel") << 0 << 400 << 101 << pos << 102 << 0 << 400 << 102 << 53 << 0 << false;
+    QTest::newRow("Position, thumb one pixel on") << 0 << 400 << 102 << pos << 103 << 0 << 400 << 103 << 54 << 1 << false;
     QTest::newRow("Minimum above Position") << 0 << 400 << 100 << min << 150 << 150 << 400 << 150 << 0 << 1 << true;
     QTest::newRow("Minimum below Position") << 0 << 400 << 100 << min << 50 << 50 << 400 << 100 << 30 << 0 << true;
     QTest::newRow("Minimum equal")     << 0 << 400 << 100 << min << 0   << 0 << 400 << 100 << 52  << 0 << false;
