@@ -1,25 +1,26 @@
-// The station's start as seen on the X screen: from its launch to its first
-// window shown (mapped and viewable) and to an area of the screen painted
-// (no longer one plain colour). Launches the program in the given folder,
-// prints its pid and both times, then waits for it to end and exits with its
-// status, so that the program stays its child until then.
+// The station's start as seen on the X screen, watched from outside: from
+// the moment it was launched to its first window shown (mapped and viewable)
+// and to an area of the screen painted (no longer one plain colour). The
+// program is started by the caller, as a user's shell or desktop would; this
+// only watches it, and ends once the area is painted.
 //
-// Usage: bench_startup <program> <folder> <x> <y> <width> <height> [timeout s]
-// Prints lines "pid N", "window_shown_ms T", "painted_ms T" (or "timeout").
+// Usage: bench_startup <pid> <launched> <x> <y> <width> <height> [timeout s]
+// <launched> is the wall-clock time of the launch in seconds since the epoch,
+// with a fraction (bash's $EPOCHREALTIME). Prints "window_shown_ms T" and
+// "painted_ms T", or "timeout", or "ended" when the process went away first.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <sys/wait.h>
+#include <sys/types.h>
 #include <thread>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::system_clock;
 
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
@@ -82,24 +83,30 @@ bool painted(xcb_connection_t* x, xcb_window_t root, const Area& a) {
     return differing > bytes / 4 / 100;
 }
 
-long msSince(Clock::time_point start) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+bool running(pid_t pid) {
+    return kill(pid, 0) == 0;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc < 7) {
-        std::fprintf(stderr, "usage: bench_startup <program> <folder> <x> <y> <width> <height> "
+        std::fprintf(stderr, "usage: bench_startup <pid> <launched> <x> <y> <width> <height> "
                              "[timeout s]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const auto pid = static_cast<pid_t>(std::atol(argv[1]));
+    const Clock::time_point launched(std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::strtod(argv[2], nullptr))));
     const Area area{
         static_cast<int16_t>(std::atoi(argv[3])), static_cast<int16_t>(std::atoi(argv[4])),
         static_cast<uint16_t>(std::atoi(argv[5])), static_cast<uint16_t>(std::atoi(argv[6]))};
     const auto timeout = std::chrono::seconds(argc > 7 ? std::atoi(argv[7]) : 60);
+    const auto msSinceLaunch = [&launched] {
+        return static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - launched).count());
+    };
 
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x)) {
@@ -109,39 +116,26 @@ int main(int argc, char* argv[]) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
     const xcb_atom_t pidAtom = atom(x, "_NET_WM_PID");
 
-    const Clock::time_point start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // The X connection is left alone: disconnecting would shut it for the parent too.
-        if (chdir(argv[2]) != 0) _exit(127);
-        execl(argv[1], argv[1], static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pid < 0) return 2;
-    std::printf("pid %d\n", pid);
-
     // Polls every 5 ms: the window first, then the area.
     bool shown = false;
-    bool done = false;
-    while (!done && Clock::now() - start < timeout) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            std::printf("ended before painting\n");
-            return 1;
+    int status = 1;
+    while (Clock::now() - launched < timeout) {
+        if (!running(pid)) {
+            std::printf("ended\n");
+            break;
         }
         if (!shown && windowShown(x, root, pidAtom, pid)) {
             shown = true;
-            std::printf("window_shown_ms %ld\n", msSince(start));
+            std::printf("window_shown_ms %ld\n", msSinceLaunch());
         }
         if (shown && painted(x, root, area)) {
-            done = true;
-            std::printf("painted_ms %ld\n", msSince(start));
+            std::printf("painted_ms %ld\n", msSinceLaunch());
+            status = 0;
+            break;
         }
-        if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (!done) std::printf("timeout\n");
+    if (status != 0 && running(pid)) std::printf("timeout\n");
     xcb_disconnect(x);
-
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return 1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return status;
 }
