@@ -53,9 +53,13 @@ start_capture() {
 # Xvfb still exiting removes its socket, which may by then belong to the next
 # script's Xvfb on the same display number.
 stop_headless() {
-  local p
+  local p status
   for p in ${xvfb_pid:-} ${pulse_pid:-}; do
-    kill "$p" 2>/dev/null && wait "$p" 2>/dev/null
+    kill "$p" 2>/dev/null || continue
+    # How a server ends is not what the script checks; under set -e a
+    # non-zero status here would otherwise become the script's own.
+    wait "$p" 2>/dev/null && status=0 || status=$?
+    [ "$status" -eq 0 ] || [ "$status" -eq 143 ] || echo "server $p ended with status $status" >&2
   done
   xvfb_pid='' pulse_pid=''
   return 0
