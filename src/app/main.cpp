@@ -2,6 +2,7 @@
 // settings file alone configures the program.
 #include "about/AboutBox.h"
 #include "audio/Mp3Player.h"
+#include "player/PageRendering.h"
 #include "player/PlayerForm.h"
 #include "ui/ErrorBox.h"
 #include "ui/FrenchTranslations.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
     QApplication application(argc, argv);
     ui::installFrenchTranslations();
     QApplication::setApplicationName(QStringLiteral("vellacor"));

@@ -1,4 +1,5 @@
 #include "Station.h"
+#include "player/PageRendering.h"
 #include "ui/ErrorBox.h"
 #include "widgets/Label.h"
 #include "widgets/ListBox.h"
@@ -297,6 +298,7 @@ private Q_SLOTS:
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
     QApplication application(argc, argv);
     TestContentFolder test;
     return QTest::qExec(&test, argc, argv);

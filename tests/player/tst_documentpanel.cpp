@@ -1,6 +1,7 @@
 #include "Station.h"
 #include "ViewerProbe.h"
 #include "content/Paths.h"
+#include "player/PageRendering.h"
 #include "ui/ErrorBox.h"
 #include "widgets/SpeedButton.h"
 
@@ -328,6 +329,7 @@ private Q_SLOTS:
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
     QApplication application(argc, argv);
     TestDocumentPanel test;
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,5 @@
 #include "Station.h"
+#include "player/PageRendering.h"
 #include "ui/ErrorBox.h"
 #include "widgets/ImageBox.h"
 #include "widgets/ListBox.h"
@@ -346,6 +347,7 @@ private Q_SLOTS:
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
     QApplication application(argc, argv);
     TestListening test;
     return QTest::qExec(&test, argc, argv);

@@ -1,5 +1,6 @@
 #include "Station.h"
 #include "ViewerProbe.h"
+#include "player/PageRendering.h"
 #include "player/PdfFileName.h"
 #include "ui/ErrorBox.h"
 #include "widgets/SpeedButton.h"
@@ -262,6 +263,7 @@ int main(int argc, char* argv[]) {
     qputenv("HOME", home().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home() + QStringLiteral("/.config")).toLocal8Bit());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
     QApplication application(argc, argv);
     TestPdfFileName test;
     return QTest::qExec(&test, argc, argv);

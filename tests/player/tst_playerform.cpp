@@ -1,4 +1,5 @@
 #include "Station.h"
+#include "player/PageRendering.h"
 #include "player/PlayerForm.h"
 #include "player/Tiling.h"
 #include "ui/ErrorBox.h"
@@ -12,6 +13,9 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QWebEngineView>
@@ -106,6 +110,24 @@ private Q_SLOTS:
         station.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(station.form.get(), 5000));
         QTRY_COMPARE_WITH_TIMEOUT(station.form->WB->geometry(), QRect(1, 1, 310, 368), 5000);
+    }
+
+    // A web view drawn through OpenGL would make the whole window composed
+    // through OpenGL at every repaint (software rendering on machines
+    // without a GPU); the page is drawn as a plain raster part instead.
+    void windowWithItsPageStaysRaster() {
+        const Station station = startStation({640, 480});
+        station.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(station.form.get(), 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!station.form->WB->findChildren<QQuickWidget*>().isEmpty(), 5000);
+        for (auto* view : station.form->WB->findChildren<QQuickWidget*>()) {
+            QVERIFY(view->quickWindow()->rendererInterface());
+            QCOMPARE(view->quickWindow()->rendererInterface()->graphicsApi(),
+                     QSGRendererInterface::Software);
+        }
+        // Where the platform composes windows through OpenGL (not offscreen),
+        // a view drawn through OpenGL turns the window's surface to OpenGL.
+        QCOMPARE(station.form->windowHandle()->surfaceType(), QSurface::RasterSurface);
     }
 
     void titlesAreCentredBlackOverWhite() {
@@ -354,6 +376,7 @@ private Q_SLOTS:
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
     QApplication application(argc, argv);
     TestPlayerForm test;
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,5 @@
 #include "Station.h"
+#include "player/PageRendering.h"
 #include "player/TimeFormat.h"
 #include "ui/ErrorBox.h"
 #include "widgets/Panel.h"
@@ -218,6 +219,7 @@ private Q_SLOTS:
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
     QApplication application(argc, argv);
     TestReadouts test;
     return QTest::qExec(&test, argc, argv);

@@ -7,6 +7,7 @@
 #include "audio/Mp3Player.h"
 #include "audio/NullOutput.h"
 #include "audio/PlayerEngine.h"
+#include "player/PageRendering.h"
 #include "ui/ErrorBox.h"
 #include "widgets/ImageBox.h"
 #include "widgets/ListBox.h"
@@ -180,6 +181,7 @@ private Q_SLOTS:
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
     QApplication application(argc, argv);
     TestStationFaults test;
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,7 @@
 // A session of the viewer writes nothing under $HOME nor in the content folder.
 #include "Station.h"
 #include "ViewerProbe.h"
+#include "player/PageRendering.h"
 #include "ui/ErrorBox.h"
 #include "widgets/SpeedButton.h"
 
@@ -94,6 +95,7 @@ int main(int argc, char* argv[]) {
          {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
         qunsetenv(name);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
     QApplication application(argc, argv);
     TestViewerDisk test;
     return QTest::qExec(&test, argc, argv);

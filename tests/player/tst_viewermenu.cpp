@@ -1,5 +1,6 @@
 #include "Station.h"
 #include "ViewerProbe.h"
+#include "player/PageRendering.h"
 #include "player/ViewerMenu.h"
 #include "ui/ErrorBox.h"
 
@@ -209,6 +210,7 @@ private Q_SLOTS:
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
     QApplication application(argc, argv);
     TestViewerMenu test;
     return QTest::qExec(&test, argc, argv);

@@ -15,6 +15,7 @@
 #include "about/MoveTimer.h"
 #include "audio/Mp3Player.h"
 #include "audio/NullOutput.h"
+#include "player/PageRendering.h"
 #include "player/PlayerForm.h"
 #include "ui/ErrorBox.h"
 #include "widgets/ListBox.h"
@@ -382,6 +383,7 @@ void TestMonkey::tenThousandGestures() {
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
     QApplication application(argc, argv);
     TestMonkey test;
     return QTest::qExec(&test, argc, argv);
