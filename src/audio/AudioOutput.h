@@ -25,6 +25,10 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
 
+    // Gets ready so that the first open() is quick (for SDL2, connecting to
+    // the sound system); called once when the player thread starts. A failure
+    // here is found again, and reported, by open().
+    virtual void prepare() {}
     // Opens the device for this format, paused and empty. Returns false when
     // there is no usable device; the output stays closed. Calling it while
     // open reopens.

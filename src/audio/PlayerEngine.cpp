@@ -43,6 +43,7 @@ void PlayerEngine::run() {
         output_ = std::make_unique<NullOutput>(NullOutputOptions{}, none);
     }
     output_->setGain(gains_.left, gains_.right);
+    output_->prepare();
     emitEvent(PlayerEvent::Kind::Ready, 0);
 
     std::unique_lock lock(mutex_);
@@ -228,6 +229,9 @@ void PlayerEngine::play(const PlayerCommand& c) {
     if (state_ == PlayerState::Playing) return;
     if (!ensureOutput()) return nack(Command::Play, NoAudioDevice, c.generation);
     if (state_ != PlayerState::Paused && atEnd()) seekTo(0);
+    // Sound queued before the device runs: its first period is the title's,
+    // not silence.
+    fill(kFillBudget);
     output_->setPaused(false);
     setState(PlayerState::Playing, c.generation);
     emitDuration(c.generation);

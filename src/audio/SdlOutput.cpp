@@ -51,6 +51,10 @@ void SdlOutput::stopSubsystem() {
     subsystem_ = false;
 }
 
+void SdlOutput::prepare() {
+    if (!startSubsystem()) restartSubsystem_ = true;
+}
+
 bool SdlOutput::open(const OutputFormat& format) {
     close();
     if (restartSubsystem_) {
@@ -65,11 +69,14 @@ bool SdlOutput::open(const OutputFormat& format) {
     want.freq = format.rate;
     want.format = AUDIO_F32SYS;
     want.channels = static_cast<Uint8>(format.channels);
-    // About 90 ms a period: the sound server asks for one period ahead, and a
-    // shorter one drops out whenever the program is held up for a few tens of
-    // milliseconds on a busy machine.
+    // About 20 ms a period (1024 frames at 44.1 or 48 kHz). The sound server
+    // keeps about one period queued, silence included while paused, so the
+    // period is what a resume, a seek or a new title waits before it is
+    // heard. The device thread only copies from the ring, which holds a
+    // quarter of a second decoded ahead: with both cores busy at the same
+    // priority even 512 frames played without a gap, 256 did not.
     Uint16 samples = 256;
-    while (samples < format.rate / 12)
+    while (samples < format.rate / 50)
         samples = static_cast<Uint16>(samples * 2);
     want.samples = samples;
     want.callback = &SdlOutput::callback;

@@ -23,6 +23,7 @@ public:
     SdlOutput(const SdlOutput&) = delete;
     SdlOutput& operator=(const SdlOutput&) = delete;
 
+    void prepare() override;
     bool open(const OutputFormat& format) override;
     void close() override;
     bool isOpen() const override { return device_ != 0; }
