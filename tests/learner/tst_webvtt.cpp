@@ -1,0 +1,120 @@
+// The WebVTT reader: cues of good files in their variants, and a clear refusal
+// (never a crash) for broken ones.
+
+#include "learner/WebVtt.h"
+
+#include <QTest>
+
+using namespace learner;
+
+namespace {
+
+// "id|start|end|text" for each cue.
+QStringList flatten(const std::vector<VttCue>& cues) {
+    QStringList out;
+    for (const VttCue& c : cues)
+        out << QStringLiteral("%1|%2|%3|%4").arg(c.id).arg(c.startMs).arg(c.endMs).arg(c.text);
+    return out;
+}
+
+} // namespace
+
+class WebVttTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void good_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("cues");
+        QTest::newRow("plain") << QByteArray("WEBVTT\n\n"
+                                             "00:00.500 --> 00:02.000\nHello!\n\n"
+                                             "00:02.500 --> 00:04.250\nMy name is Tom.\n")
+                               << QStringList{u"|500|2000|Hello!"_qs,
+                                              u"|2500|4250|My name is Tom."_qs};
+        QTest::newRow("BOM, CRLF, identifiers, hours")
+            << QByteArray("\xEF\xBB\xBFWEBVTT - Lesson one\r\n\r\n"
+                          "1\r\n00:00:01.000 --> 00:00:02.000\r\nOne\r\n\r\n"
+                          "two\r\n01:02:03.004 --> 01:02:04.000\r\nTwo\r\nlines\r\n")
+            << QStringList{u"1|1000|2000|One"_qs, u"two|3723004|3724000|Two\nlines"_qs};
+        QTest::newRow("CR only") << QByteArray("WEBVTT\r\r00:01.000 --> 00:02.000\rA\r")
+                                 << QStringList{u"|1000|2000|A"_qs};
+        QTest::newRow("settings after the times, tabs")
+            << QByteArray("WEBVTT\n\n00:01.000\t-->\t00:02.000 align:start line:0%\nA\n\n"
+                          "00:03.000 -->  00:04.000\tposition:10%\nB\n")
+            << QStringList{u"|1000|2000|A"_qs, u"|3000|4000|B"_qs};
+        QTest::newRow("NOTE, STYLE and REGION skipped")
+            << QByteArray("WEBVTT\nKind: captions\n\nSTYLE\n::cue { color: red }\n\n"
+                          "REGION\nid:left\n\nNOTE a teacher's note\n--> not a cue\n\n"
+                          "00:01.000 --> 00:02.000\nA\n\nNOTE\nend\n")
+            << QStringList{u"|1000|2000|A"_qs};
+        QTest::newRow("UTF-8 text, empty text, equal starts")
+            << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\n\xC3\xA9t\xC3\xA9\n\n"
+                          "00:01.000 --> 00:01.000\n\n")
+            << QStringList{u"|1000|2000|\u00e9t\u00e9"_qs, u"|1000|1000|"_qs};
+        QTest::newRow("no blank line at the end, many blank lines")
+            << QByteArray("WEBVTT\n\n\n\n00:01.000 --> 00:02.000\nA")
+            << QStringList{u"|1000|2000|A"_qs};
+    }
+    void good() {
+        QFETCH(QByteArray, file);
+        const VttResult r = parseWebVtt(file);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QTEST(flatten(r.cues), "cues");
+    }
+
+    void broken_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << QByteArray() << u"no WEBVTT header"_qs;
+        QTest::newRow("no header")
+            << QByteArray("00:01.000 --> 00:02.000\nA\n") << u"no WEBVTT header"_qs;
+        QTest::newRow("header glued to a word")
+            << QByteArray("WEBVTTX\n\n00:01.000 --> 00:02.000\n") << u"no WEBVTT header"_qs;
+        QTest::newRow("SRT times") << QByteArray("WEBVTT\n\n1\n00:00:01,000 --> 00:00:02,000\nA\n")
+                                   << u"line 4: a bad cue time"_qs;
+        QTest::newRow("seconds over 59")
+            << QByteArray("WEBVTT\n\n00:61.000 --> 01:02.000\nA\n") << u"line 3: a bad cue time"_qs;
+        QTest::newRow("two-digit millis")
+            << QByteArray("WEBVTT\n\n00:01.00 --> 00:02.000\nA\n") << u"line 3: a bad cue time"_qs;
+        QTest::newRow("no end time")
+            << QByteArray("WEBVTT\n\n00:01.000 -->\nA\n") << u"line 3: a bad cue time"_qs;
+        QTest::newRow("one-digit hours") << QByteArray("WEBVTT\n\n0:00:01.000 --> 0:00:02.000\nA\n")
+                                         << u"line 3: a bad cue time"_qs;
+        QTest::newRow("end before start") << QByteArray("WEBVTT\n\n00:03.000 --> 00:02.000\nA\n")
+                                          << u"line 3: a cue that ends before it starts"_qs;
+        QTest::newRow("unsorted") << QByteArray("WEBVTT\n\n00:03.000 --> 00:04.000\nA\n\n"
+                                                "00:01.000 --> 00:02.000\nB\n")
+                                  << u"line 6: a cue that starts before the one above it"_qs;
+        QTest::newRow("text with no timing")
+            << QByteArray("WEBVTT\n\nid\nHello\n") << u"line 3: a block with no cue timing"_qs;
+        QTest::newRow("no cue") << QByteArray("WEBVTT\n\nNOTE nothing here\n") << u"no cue"_qs;
+        QTest::newRow("not UTF-8")
+            << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\n\xE9t\xE9\n") << u"not UTF-8 text"_qs;
+        QTest::newRow("binary") << QByteArray("\x00\x01\xFF\xFEWEBVTT", 10) << u"not UTF-8 text"_qs;
+    }
+    void broken() {
+        QFETCH(QByteArray, file);
+        const VttResult r = parseWebVtt(file);
+        QVERIFY(!r.ok());
+        QVERIFY(r.cues.empty());
+        QTEST(r.error, "error");
+    }
+
+    void starts() {
+        const VttResult r = parseWebVtt("WEBVTT\n\n00:00.000 --> 00:01.000\nA\n\n"
+                                        "01:00:00.500 --> 01:00:01.000\nB\n");
+        QVERIFY(r.ok());
+        QCOMPARE(cueStarts(r.cues, 22050), (std::vector<qint64>{0, qint64(3600) * 22050 + 11025}));
+        QVERIFY(cueStarts({}, 44100).empty());
+    }
+
+    void names() {
+        QCOMPARE(vttNamesFor(u"My Family.MP3"_qs),
+                 (QStringList{u"My Family.vtt"_qs, u"index.vtt"_qs}));
+        QCOMPARE(vttNamesFor(u"v1.2 talk.mp3"_qs),
+                 (QStringList{u"v1.2 talk.vtt"_qs, u"index.vtt"_qs}));
+    }
+};
+
+QTEST_APPLESS_MAIN(WebVttTest)
+#include "tst_webvtt.moc"
