@@ -29,7 +29,7 @@ double quietLevel(const std::vector<float>& levels, const GateSettings& s) {
     const double speech = percentile(std::move(heard), std::clamp(s.loudPercentile, 0.0, 1.0));
     const double floor = percentile(levels, 0.1);
     const double gate = std::max(speech / fromDb(s.pauseBelowDb), floor * fromDb(6));
-    return std::min(gate, speech / fromDb(10));
+    return std::min(gate, speech / fromDb(20));
 }
 
 // Drops the points that would make a sentence shorter than `minLength`: a short

@@ -12,8 +12,9 @@ struct GateSettings {
     // The speech level is this percentile of the frames that are not digital
     // silence (below -70 dBFS).
     double loudPercentile = 0.95;
-    // A frame is quiet this far below the speech level (or 6 dB above the
-    // noise floor when that is higher, but never closer than 10 dB to speech).
+    // A frame is quiet this far below the speech level, or 6 dB above the
+    // noise floor (the 10th percentile of all frames) when that is higher, but
+    // never closer than 20 dB to speech: a softer passage is no pause.
     double pauseBelowDb = 30.0;
     // Quiet at least this long is a pause between sentences. The rule of thumb
     // is 300 ms; synthetic and read speech holds commas up to 300 ms and full

@@ -117,6 +117,8 @@ private Q_SLOTS:
         QTest::newRow("gate follows a high floor")
             << S{{1000, -12}, {1200, -38}, {1000, -12}, {1200, -38}, {1000, -12}} << 350 << 100
             << Points{0, 2100, 4300};
+        QTest::newRow("a softer passage is no pause")
+            << S{{1000, -12}, {600, -29}, {1000, -12}} << 350 << 100 << Points{0};
         QTest::newRow("10 dB dips stay speech")
             << S{{1000, -12}, {1200, -20}, {1000, -12}, {1200, -20}, {1000, -12}} << 350 << 100
             << Points{0};

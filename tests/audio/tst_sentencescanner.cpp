@@ -1,0 +1,230 @@
+// The sentence scan: points of small MP3 fixtures made by
+// tools/make-sentence-fixtures.sh (noise bursts, pauses of 250, 600 and
+// 1200 ms, noise floors), of the demo's spoken albums (one point per written
+// sentence), of files with no pause, and of broken and failing inputs, which
+// end the scan with no point, never a crash or a hang.
+
+#include "Harness.h"
+#include "audio/MemorySource.h"
+#include "audio/SentenceScanner.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace audio;
+using namespace audiotest;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Points = QList<qint64>;
+
+constexpr int kScanLimitMs = 20000;
+
+// Scans to the end in slices of `budget`; false when it did not end in time.
+bool scan(SentenceScanner& s, std::chrono::microseconds budget = 2ms, int* slices = nullptr) {
+    QElapsedTimer clock;
+    clock.start();
+    int n = 0;
+    while (!s.step(budget)) {
+        ++n;
+        if (clock.elapsed() > kScanLimitMs) return false;
+    }
+    if (slices) *slices = n + 1;
+    return true;
+}
+
+Points pointsMs(const SentenceScanner& s) {
+    Points out;
+    for (const qint64 p : s.points())
+        out << (s.rate() > 0 ? p * 1000 / s.rate() : -1);
+    return out;
+}
+
+// Where the player's own decoder first hears sound (stereo frames), in ms.
+qint64 onsetMs(const QString& path) {
+    int rate = 0;
+    const std::vector<float> all = decodeAll(path, &rate);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (std::abs(all[i]) > 0.02f) return qint64(i / 2) * 1000 / rate;
+    return -1;
+}
+
+QString demoSound(const QString& folder) {
+    const QDir dir(QStringLiteral(VELLACOR_DEMO_DIR "/") + folder);
+    const QStringList mp3 = dir.entryList({QStringLiteral("*.mp3")}, QDir::Files);
+    return mp3.size() == 1 ? dir.filePath(mp3[0]) : QString();
+}
+
+} // namespace
+
+class SentenceScannerTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fixtures_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<Points>("expected");
+        // Bursts at 0.5, 1.95, 3.75 and 6.15 s: the 250 ms pause is inside a
+        // sentence, the lead-in and the others are pauses. Points are 100 ms
+        // before the 1st, 3rd and 4th burst as the player's decoder hears them
+        // (its delay handling may shift them a little from the file's times).
+        const Points bursts{-100, 3250 - 100, 5650 - 100};
+        QTest::newRow("bursts, mono 22 kHz") << u"sentences/bursts.mp3"_qs << 22050 << bursts;
+        QTest::newRow("-55 dBFS floor, stereo 44.1 kHz")
+            << u"sentences/floor-55.mp3"_qs << 44100 << bursts;
+        QTest::newRow("-45 dBFS floor, mono 48 kHz")
+            << u"sentences/floor-45.mp3"_qs << 48000 << bursts;
+        QTest::newRow("noise floor only")
+            << u"sentences/silence-floor.mp3"_qs << 48000 << Points{0};
+        QTest::newRow("tone, no pause") << u"cbr.mp3"_qs << 44100 << Points{0};
+        QTest::newRow("tone, noise, chord, VBR") << u"vbr-noheader.mp3"_qs << 44100 << Points{0};
+        QTest::newRow("mono tone") << u"mono.mp3"_qs << 44100 << Points{0};
+        QTest::newRow("22.05 kHz tone") << u"rate22050.mp3"_qs << 22050 << Points{0};
+    }
+    void fixtures() {
+        QFETCH(QString, file);
+        QFETCH(int, rate);
+        QFETCH(Points, expected);
+        SentenceScanner s;
+        auto opened = openFileSource(fixture(file));
+        QVERIFY(opened.source);
+        QVERIFY(s.start(std::move(opened.source)));
+        QVERIFY(s.active());
+        QVERIFY(scan(s));
+        QVERIFY(!s.active());
+        QCOMPARE(s.rate(), rate);
+        const Points got = pointsMs(s);
+        QCOMPARE(got, got.size() == expected.size() ? got : expected);
+        if (expected.size() > 1) {
+            const qint64 onset = onsetMs(fixture(file));
+            QVERIFY(std::abs(onset - 500) <= 60);
+            for (qint64& p : expected)
+                p += onset;
+        }
+        for (int i = 0; i < got.size(); ++i)
+            QVERIFY2(std::abs(got[i] - expected[i]) <= 30,
+                     qPrintable(QStringLiteral("point %1 at %2 ms, wanted %3 ms")
+                                    .arg(i)
+                                    .arg(got[i])
+                                    .arg(expected[i])));
+    }
+
+    // Each album says its lines with a pause after each; within a line,
+    // espeak-ng holds full stops about 450 ms and commas at most 300 ms. The
+    // count is that of the sentences written in tools/make_demo.py.
+    void demo_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("sentences");
+        QTest::newRow("01 Greetings") << u"01 Greetings"_qs << 25;
+        QTest::newRow("02 At School") << u"02 At School"_qs << 20;
+        QTest::newRow("03 Family") << u"03 Family"_qs << 22;
+        QTest::newRow("04 Shopping") << u"04 Shopping"_qs << 25;
+        QTest::newRow("05 Weather") << u"05 Weather"_qs << 21;
+    }
+    void demo() {
+        QFETCH(QString, folder);
+        QFETCH(int, sentences);
+        const QString path = demoSound(folder);
+        QVERIFY2(!path.isEmpty(), qPrintable(folder));
+        SentenceScanner s;
+        QVERIFY(s.start(openFileSource(path).source));
+        QVERIFY(scan(s));
+        const Points got = pointsMs(s);
+        QVERIFY2(got.size() == sentences,
+                 qPrintable(QStringLiteral("%1 points: %2").arg(got.size()).arg([&] {
+                     QStringList l;
+                     for (const qint64 p : got)
+                         l << QString::number(p);
+                     return l.join(u' ');
+                 }())));
+        // Every album opens with 0.5 s of silence: its first point is 100 ms
+        // before the player's decoder hears the voice.
+        QVERIFY2(std::abs(got[0] - (onsetMs(path) - 100)) <= 30,
+                 qPrintable(QString::number(got[0])));
+        QVERIFY(std::is_sorted(got.begin(), got.end()));
+    }
+
+    // Tiny slices give what one long slice gives, and the work really is sliced.
+    void slices() {
+        const QString path = demoSound(u"01 Greetings"_qs);
+        SentenceScanner whole;
+        QVERIFY(whole.start(openFileSource(path).source));
+        QVERIFY(whole.step(std::chrono::microseconds(kScanLimitMs * 1000LL)));
+        SentenceScanner sliced;
+        QVERIFY(sliced.start(openFileSource(path).source));
+        int n = 0;
+        QVERIFY(scan(sliced, 0us, &n));
+        QVERIFY2(n > 10, qPrintable(QString::number(n)));
+        QCOMPARE(sliced.points(), whole.points());
+        QVERIFY(!whole.points().empty());
+    }
+
+    // A read error ends the scan with no point.
+    void readError() {
+        auto failNow = std::make_shared<std::atomic<bool>>(false);
+        SentenceScanner s;
+        QVERIFY(s.start(std::make_unique<SwitchedSource>(
+            openFileSource(fixture(u"sentences/bursts.mp3"_qs)).source, failNow)));
+        QVERIFY(!s.step(0us));
+        *failNow = true;
+        QVERIFY(scan(s));
+        QVERIFY(s.points().empty());
+    }
+
+    void noInput() {
+        SentenceScanner s;
+        QVERIFY(!s.start(nullptr));
+        QVERIFY(!s.active());
+        QVERIFY(s.step(1ms));
+        QVERIFY(s.points().empty());
+        QVERIFY(!s.start(memorySource(QByteArray())));
+        QVERIFY(!s.active());
+        QVERIFY(s.points().empty());
+        QVERIFY(!s.start(memorySource(QByteArray(5000, 'x'))));
+    }
+
+    // A scan started again forgets the one before.
+    void restart() {
+        SentenceScanner s;
+        QVERIFY(s.start(openFileSource(fixture(u"sentences/bursts.mp3"_qs)).source));
+        QVERIFY(!s.step(0us));
+        QVERIFY(s.start(openFileSource(fixture(u"cbr.mp3"_qs)).source));
+        QVERIFY(scan(s));
+        QCOMPARE(pointsMs(s), Points{0});
+        s.reset();
+        QVERIFY(s.points().empty());
+        QCOMPARE(s.rate(), 0);
+    }
+
+    // The broken corpus: every file ends its scan in time, with points in
+    // order inside the file, or none.
+    void broken_data() {
+        QTest::addColumn<QString>("file");
+        const QDir dir(fixture(u"broken"_qs));
+        for (const QString& name : dir.entryList({QStringLiteral("*.mp3")}, QDir::Files))
+            QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    }
+    void broken() {
+        QFETCH(QString, file);
+        SentenceScanner s;
+        auto opened = openFileSource(file);
+        if (!opened.source) {
+            QVERIFY(opened.error != NoError);
+            return;
+        }
+        if (!s.start(std::move(opened.source))) {
+            QVERIFY(s.points().empty());
+            return;
+        }
+        QVERIFY(scan(s));
+        const auto& p = s.points();
+        QVERIFY(std::is_sorted(p.begin(), p.end()));
+        QVERIFY(p.empty() || p.front() >= 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(SentenceScannerTest)
+#include "tst_sentencescanner.moc"
