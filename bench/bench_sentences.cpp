@@ -1,0 +1,67 @@
+// Benchmark of the sentence scan: finds the sentence points of a file the way
+// the player thread does (slices of 2 ms), best of N rounds, and prints the
+// time and how many times faster than real time it is, beside the length scan
+// of the same file (frame headers only) for scale.
+//   bench_sentences <file.mp3> [rounds]
+
+#include "audio/LengthScanner.h"
+#include "audio/SentenceScanner.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+using namespace audio;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+namespace {
+
+template <typename Scanner> double timeScan(Scanner& scanner, const QString& path) {
+    auto opened = openFileSource(path);
+    const auto t0 = Clock::now();
+    if (!opened.source || !scanner.start(std::move(opened.source))) return -1;
+    while (!scanner.step(2ms)) {
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_sentences <file.mp3> [rounds]\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+
+    double best = 1e9;
+    double bestLength = 1e9;
+    SentenceScanner sentences;
+    LengthScanner length;
+    for (int i = 0; i < rounds; ++i) {
+        const double s = timeScan(sentences, path);
+        const double l = timeScan(length, path);
+        if (s < 0 || l < 0) {
+            std::fprintf(stderr, "cannot scan %s\n", argv[1]);
+            return 1;
+        }
+        best = std::min(best, s);
+        bestLength = std::min(bestLength, l);
+    }
+    if (sentences.points().empty() || sentences.rate() <= 0) {
+        std::fprintf(stderr, "no sentence found in %s\n", argv[1]);
+        return 1;
+    }
+    const double seconds = double(length.samples()) / sentences.rate();
+    std::printf("file: %.0f s at %d Hz, %zu sentences\n", seconds, sentences.rate(),
+                sentences.points().size());
+    std::printf("sentence scan: %.3f s, %.0f x real time (best of %d)\n", best, seconds / best,
+                rounds);
+    std::printf("length scan:   %.3f s, %.0f x real time\n", bestLength, seconds / bestLength);
+    return 0;
+}
