@@ -6,6 +6,7 @@
 // Usage: bench_viewer <content folder> <output folder>   (offscreen or X11)
 #include "audio/Mp3Player.h"
 #include "audio/NullOutput.h"
+#include "player/PageRendering.h"
 #include "player/PlayerForm.h"
 
 #include <QApplication>
@@ -106,6 +107,7 @@ int main(int argc, char* argv[]) {
     const double started = processStart(getpid());
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware(); // as the program does
     QApplication application(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: bench_viewer <content folder> <output folder>\n");
