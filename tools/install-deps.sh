@@ -19,7 +19,7 @@ usage() {
 run_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
-  libmpg123-dev libsdl2-dev qt6-translations-l10n
+  libmpg123-dev libsdl2-dev libsoundtouch-dev qt6-translations-l10n
   fontconfig fonts-liberation fonts-dejavu-core
 )
 

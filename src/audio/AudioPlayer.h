@@ -34,6 +34,10 @@ enum class InputState : int { Open = 0 };
 // found, lost, or closed after a while without playing).
 enum class OutputState : int { Open = 0, Closed = 1 };
 
+// The speeds SetSpeed accepts, in % of the recording's.
+inline constexpr int kSlowestPercent = 50;
+inline constexpr int kFastestPercent = 150;
+
 // The audio player component as the main window sees it.
 //
 // Every command returns at once; what it causes comes back later as signals,
@@ -73,6 +77,11 @@ public:
     virtual void SetOutputVolume(int balance, int pcmLevel, int masterLevel) = 0;
     // Silences the output at once.
     virtual void OutputReset() = 0;
+    // Plays at `percent` of the recording's speed, the pitch kept; clamped to
+    // 50..150, 100 at the start. Holds for every input until changed. Every
+    // position, time code, duration and seek stays in the recording's time;
+    // a change while playing goes on from the place heard.
+    virtual void SetSpeed(int percent) = 0;
     // A short English text for one of NotifyNack's codes.
     virtual QString ErrorString(int code) const = 0;
 

@@ -94,6 +94,10 @@ void Mp3Player::OutputReset() {
     send(PlayerCommand::Kind::Reset);
 }
 
+void Mp3Player::SetSpeed(int percent) {
+    send(PlayerCommand::Kind::Speed, std::clamp(percent, kSlowestPercent, kFastestPercent));
+}
+
 QString Mp3Player::ErrorString(int code) const {
     return errorText(code);
 }

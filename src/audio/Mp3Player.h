@@ -35,6 +35,7 @@ public:
     void InputSeek(qint32 offset, qint32 range) override;
     void SetOutputVolume(int balance, int pcmLevel, int masterLevel) override;
     void OutputReset() override;
+    void SetSpeed(int percent) override;
     QString ErrorString(int code) const override;
 
 private:

@@ -15,7 +15,7 @@ constexpr auto kScanSlice = std::chrono::microseconds(2000);
 
 PlayerEngine::PlayerEngine(EngineOptions options, std::shared_ptr<EventQueue> events)
     : options_(std::move(options)), events_(std::move(events)), buffer_(kChunkFrames * 2),
-      thread_([this] { run(); }) {}
+      decoded_(kChunkFrames * 2), thread_([this] { run(); }) {}
 
 PlayerEngine::~PlayerEngine() {
     {
@@ -121,25 +121,52 @@ bool PlayerEngine::fill(std::size_t budget) {
     std::size_t handed = 0;
     while (handed < budget) {
         if (carryFrames_ == 0) {
-            if (decoderDone_) return false;
-            std::size_t frames = 0;
-            const auto status = decoder_->read(buffer_.data(), kChunkFrames, frames);
-            carryOffset_ = 0;
-            carryFrames_ = frames;
-            if (status != Mp3Decoder::Status::Ok) decoderDone_ = true;
+            if (!refill()) return false;
             continue;
         }
         const std::size_t offered = carryFrames_;
         const std::size_t n = output_->write(buffer_.data() + carryOffset_ * 2, offered);
         carryOffset_ += n;
         carryFrames_ -= n;
-        writePos_ += qint64(n);
         handed += n;
+        // The recording's place of the next frame: what was decoded, less what
+        // the stretcher and the carry still hold, in the recording's frames.
+        const double held = stretching()
+                                ? stretcher_.pendingSource() + double(carryFrames_) * tempo()
+                                : double(carryFrames_);
+        writePos_ = decoder_->position() - qint64(held + 0.5);
         if (n < offered) return false; // full: the rest waits for the next tick
     }
     // The whole budget went and there is room still: an output that takes
     // everything at once (flat-out null output).
     return output_->writable() > 0;
+}
+
+// Puts the next stretch of sound into buffer_, decoded and, at another speed
+// than 100 %, stretched. False once the stream has nothing more.
+bool PlayerEngine::refill() {
+    carryOffset_ = 0;
+    carryFrames_ = 0;
+    if (!stretching()) {
+        if (decoderDone_) return false;
+        const auto status = decoder_->read(buffer_.data(), kChunkFrames, carryFrames_);
+        if (status != Mp3Decoder::Status::Ok) decoderDone_ = true;
+        return true;
+    }
+    for (;;) {
+        carryFrames_ = stretcher_.receive(buffer_.data(), kChunkFrames);
+        if (carryFrames_ > 0) return true;
+        if (decoderDone_) {
+            if (stretchFinished_) return false;
+            stretcher_.finish();
+            stretchFinished_ = true;
+            continue;
+        }
+        std::size_t frames = 0;
+        const auto status = decoder_->read(decoded_.data(), kChunkFrames, frames);
+        if (status != Mp3Decoder::Status::Ok) decoderDone_ = true;
+        stretcher_.put(decoded_.data(), frames);
+    }
 }
 
 void PlayerEngine::endOfStream() {
@@ -183,6 +210,8 @@ void PlayerEngine::handle(const PlayerCommand& c) {
         return setVolume(c);
     case PlayerCommand::Kind::Reset:
         return reset(c);
+    case PlayerCommand::Kind::Speed:
+        return setSpeed(c);
     }
 }
 
@@ -196,6 +225,8 @@ void PlayerEngine::open(const PlayerCommand& c) {
     scanner_.reset();
     decoder_.reset();
     carryFrames_ = carryOffset_ = 0;
+    stretcher_.clear();
+    stretchFinished_ = false;
     decoderDone_ = false;
     writePos_ = floorPos_ = 0;
     state_ = PlayerState::Stopped;
@@ -216,6 +247,7 @@ void PlayerEngine::open(const PlayerCommand& c) {
         return;
     }
     if (wasActive) setState(PlayerState::Stopped, c.generation);
+    configureStretcher();
     // The scan finds the length of a stream without header, and for every
     // stream a frame index that makes seeks far ahead fast.
     scanner_.start(decoder_->cloneSource());
@@ -275,6 +307,24 @@ void PlayerEngine::setVolume(const PlayerCommand& c) {
     emitEvent(PlayerEvent::Kind::Volume, 0, c.c, c.b, c.a);
 }
 
+// A new speed goes on from the place heard, with nothing of the old speed
+// left in the stretcher or the device.
+void PlayerEngine::setSpeed(const PlayerCommand& c) {
+    if (c.a == speedPercent_) return;
+    const bool active =
+        decoder_ && (state_ == PlayerState::Playing || state_ == PlayerState::Paused);
+    const qint64 place = active ? heard() : 0;
+    speedPercent_ = c.a;
+    configureStretcher();
+    if (active) seekTo(place);
+}
+
+void PlayerEngine::configureStretcher() {
+    if (!decoder_) return;
+    stretcher_.configure(decoder_->format().rate, 2, tempo());
+    stretchFinished_ = false;
+}
+
 void PlayerEngine::reset(const PlayerCommand& c) {
     closeOutputKeepingPlace();
     if (state_ == PlayerState::Playing || state_ == PlayerState::Paused)
@@ -312,6 +362,8 @@ void PlayerEngine::closeOutputKeepingPlace() {
 void PlayerEngine::seekTo(qint64 sample) {
     if (output_->isOpen()) output_->flush();
     carryFrames_ = carryOffset_ = 0;
+    stretcher_.clear();
+    stretchFinished_ = false;
     if (decoder_->seek(sample)) {
         writePos_ = decoder_->position();
         decoderDone_ = false;
@@ -324,8 +376,10 @@ void PlayerEngine::seekTo(qint64 sample) {
 }
 
 qint64 PlayerEngine::heard() const {
-    const qint64 queued = output_->isOpen() ? qint64(output_->pending()) : 0;
-    return std::max(floorPos_, writePos_ - queued);
+    // The device's frames are stretched ones: in the recording they last
+    // `tempo` times as long.
+    const double queued = output_->isOpen() ? double(output_->pending()) * tempo() : 0.0;
+    return std::max(floorPos_, writePos_ - qint64(queued + 0.5));
 }
 
 void PlayerEngine::setState(PlayerState s, quint64 generation) {

@@ -6,6 +6,7 @@
 #include "audio/LengthScanner.h"
 #include "audio/Mp3Decoder.h"
 #include "audio/PlayerEvents.h"
+#include "audio/Stretcher.h"
 #include "audio/Volume.h"
 
 #include <chrono>
@@ -57,8 +58,13 @@ private:
     void seek(const PlayerCommand& c);
     void setVolume(const PlayerCommand& c);
     void reset(const PlayerCommand& c);
+    void setSpeed(const PlayerCommand& c);
 
     bool fill(std::size_t budget);
+    bool refill();
+    bool stretching() const { return speedPercent_ != 100; }
+    double tempo() const { return speedPercent_ / 100.0; }
+    void configureStretcher();
     Clock::time_point playingStep(Clock::time_point now);
     void endOfStream();
     void scanStep();
@@ -67,7 +73,10 @@ private:
     void closeOutputKeepingPlace();
     void seekTo(qint64 sample);
     qint64 heard() const;
-    bool atEnd() const { return decoderDone_ && carryFrames_ == 0; }
+    bool atEnd() const {
+        return decoderDone_ && carryFrames_ == 0 &&
+               (!stretching() || (stretchFinished_ && stretcher_.ready() == 0));
+    }
     void setState(PlayerState s, quint64 generation);
 
     void emitEvent(PlayerEvent::Kind kind, quint64 generation, qint64 a = 0, qint64 b = 0,
@@ -94,11 +103,15 @@ private:
     std::optional<OutputState> reportedOutput_; // none until the first report
     OutputFormat currentFormat_;                // of the open output
     Gains gains_;
-    std::vector<float> buffer_;
-    std::size_t carryOffset_ = 0; // frames of buffer_ not yet handed over
+    std::vector<float> buffer_;  // what goes to the output next
+    std::vector<float> decoded_; // decoded frames on their way to the stretcher
+    Stretcher stretcher_;        // used when the speed is not 100 %
+    int speedPercent_ = 100;
+    bool stretchFinished_ = false; // the stretcher was told the stream ended
+    std::size_t carryOffset_ = 0;  // frames of buffer_ not yet handed over
     std::size_t carryFrames_ = 0;
     bool decoderDone_ = false;
-    qint64 writePos_ = 0; // stream sample of the next frame handed to the output
+    qint64 writePos_ = 0; // recording's sample of the next frame handed to the output
     qint64 floorPos_ = 0; // the heard position never goes below the last seek
     Clock::time_point nextTick_{};
     Clock::time_point idleSince_{};

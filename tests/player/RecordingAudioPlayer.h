@@ -34,5 +34,6 @@ public:
     // Runs at each SetOutputVolume, to look at the window at that moment.
     std::function<void()> onVolume;
     void OutputReset() override { *log << QStringLiteral("OutputReset"); }
+    void SetSpeed(int percent) override { *log << QStringLiteral("SetSpeed(%1)").arg(percent); }
     QString ErrorString(int code) const override { return QStringLiteral("error %1").arg(code); }
 };

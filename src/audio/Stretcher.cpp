@@ -1,0 +1,52 @@
+#include "audio/Stretcher.h"
+
+#include <soundtouch/SoundTouch.h>
+
+namespace audio {
+namespace {
+// Settings for speech: short sequences keep syllables crisp at low tempos.
+constexpr int kSequenceMs = 40;
+constexpr int kSeekWindowMs = 15;
+constexpr int kOverlapMs = 8;
+} // namespace
+
+Stretcher::Stretcher() : touch_(std::make_unique<soundtouch::SoundTouch>()) {}
+
+Stretcher::~Stretcher() = default;
+
+void Stretcher::configure(int rate, int channels, double tempo) {
+    tempo_ = tempo;
+    touch_->clear();
+    touch_->setSampleRate(unsigned(rate));
+    touch_->setChannels(unsigned(channels));
+    touch_->setSetting(SETTING_SEQUENCE_MS, kSequenceMs);
+    touch_->setSetting(SETTING_SEEKWINDOW_MS, kSeekWindowMs);
+    touch_->setSetting(SETTING_OVERLAP_MS, kOverlapMs);
+    touch_->setTempo(tempo);
+}
+
+void Stretcher::put(const float* frames, std::size_t count) {
+    touch_->putSamples(frames, unsigned(count));
+}
+
+std::size_t Stretcher::receive(float* out, std::size_t max) {
+    return touch_->receiveSamples(out, unsigned(max));
+}
+
+void Stretcher::finish() {
+    touch_->flush();
+}
+
+void Stretcher::clear() {
+    touch_->clear();
+}
+
+double Stretcher::pendingSource() const {
+    return double(touch_->numUnprocessedSamples()) + double(touch_->numSamples()) * tempo_;
+}
+
+std::size_t Stretcher::ready() const {
+    return touch_->numSamples();
+}
+
+} // namespace audio
