@@ -1,0 +1,27 @@
+#include "learner/RepeatPause.h"
+
+#include <algorithm>
+
+namespace learner {
+
+void RepeatPause::setEnabled(bool on) {
+    enabled_ = on;
+    last_.reset();
+}
+
+int RepeatPause::pauseMs(qint64 samples, int rate) {
+    if (rate <= 0) rate = 44100;
+    const qint64 ms = samples * 1000 / rate * 3 / 2;
+    return int(std::clamp<qint64>(ms, 1500, 10 * 60 * 1000));
+}
+
+std::optional<int> RepeatPause::onPosition(qint64 position, const SentenceMap& map, int rate) {
+    const std::optional<qint64> last = last_;
+    last_ = position;
+    if (!enabled_ || map.empty() || !last || position <= *last) return std::nullopt;
+    const int before = map.indexAt(*last);
+    if (map.indexAt(position) <= before) return std::nullopt;
+    return pauseMs(map.end(before) - map.start(before), rate);
+}
+
+} // namespace learner

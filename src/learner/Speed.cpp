@@ -1,0 +1,22 @@
+#include "learner/Speed.h"
+
+#include <algorithm>
+
+namespace learner {
+
+int slower(int percent) {
+    const int down =
+        percent % kSpeedStep == 0 ? percent - kSpeedStep : percent - percent % kSpeedStep;
+    return std::clamp(down, kSlowestSpeed, kFastestSpeed);
+}
+
+int faster(int percent) {
+    const int up = percent + kSpeedStep - percent % kSpeedStep;
+    return std::clamp(up, kSlowestSpeed, kFastestSpeed);
+}
+
+QString speedLabel(int percent) {
+    return QString::number(percent) + QChar(0x00A0) + QLatin1Char('%');
+}
+
+} // namespace learner

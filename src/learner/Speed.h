@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace learner {
+
+// The speed steps of the slower / faster keys: 50 to 150 % of the
+// recording's speed, 10 points a step.
+inline constexpr int kNormalSpeed = 100;
+inline constexpr int kSlowestSpeed = 50;
+inline constexpr int kFastestSpeed = 150;
+inline constexpr int kSpeedStep = 10;
+
+// One step slower or faster, held to the range; a speed between two steps
+// goes to the nearest step in that direction.
+int slower(int percent);
+int faster(int percent);
+
+// The speed as the bar shows it: "100 %" (a no-break space before the sign,
+// as French writes it).
+QString speedLabel(int percent);
+
+} // namespace learner
