@@ -7,10 +7,12 @@
 #include "Harness.h"
 #include "audio/MemorySource.h"
 #include "audio/SentenceScanner.h"
+#include "learner/SentenceGate.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <cstdint>
 
 using namespace audio;
 using namespace audiotest;
@@ -50,6 +52,18 @@ qint64 onsetMs(const QString& path) {
         if (std::abs(all[i]) > 0.02f) return qint64(i / 2) * 1000 / rate;
     return -1;
 }
+
+// Deterministic white noise in [-1, 1].
+class Noise {
+public:
+    float next() {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return float(std::int64_t(state_ >> 11) - (std::int64_t(1) << 52)) / float(1LL << 52);
+    }
+
+private:
+    std::uint64_t state_ = 0x853c49e6748fea9bULL;
+};
 
 QString demoSound(const QString& folder) {
     const QDir dir(QStringLiteral(VELLACOR_DEMO_DIR "/") + folder);
@@ -145,6 +159,34 @@ private Q_SLOTS:
         QVERIFY2(std::abs(got[0] - (onsetMs(path) - 100)) <= 30,
                  qPrintable(QString::number(got[0])));
         QVERIFY(std::is_sorted(got.begin(), got.end()));
+    }
+
+    // The same speech over a noise floor (white noise of that RMS added to the
+    // decoded sound) still gives one point per sentence: at -45 dBFS the floor
+    // is under 30 dB below the voice, and the gate rises above it.
+    void demoOverNoise_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<double>("floorDb");
+        QTest::addColumn<int>("sentences");
+        for (const double floor : {-55.0, -45.0}) {
+            QTest::addRow("01 Greetings, %g dBFS", floor) << u"01 Greetings"_qs << floor << 25;
+            QTest::addRow("04 Shopping, %g dBFS", floor) << u"04 Shopping"_qs << floor << 25;
+        }
+    }
+    void demoOverNoise() {
+        QFETCH(QString, folder);
+        QFETCH(double, floorDb);
+        QFETCH(int, sentences);
+        int rate = 0;
+        std::vector<float> sound = decodeAll(demoSound(folder), &rate);
+        QVERIFY(!sound.empty() && rate > 0);
+        Noise noise;
+        const float amplitude = float(std::pow(10.0, floorDb / 20) * std::sqrt(3.0));
+        for (float& x : sound)
+            x += amplitude * noise.next();
+        learner::SentenceGate gate(rate, learner::frameLengthFor(rate));
+        gate.addSamples(sound.data(), sound.size() / 2, 2);
+        QCOMPARE(int(gate.finish().size()), sentences);
     }
 
     // Tiny slices give what one long slice gives, and the work really is sliced.
