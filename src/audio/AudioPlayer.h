@@ -82,6 +82,9 @@ public:
     // position, time code, duration and seek stays in the recording's time;
     // a change while playing goes on from the place heard.
     virtual void SetSpeed(int percent) = 0;
+    // Moves by `ms` milliseconds of the recording from the place heard, held
+    // to the stream; reported like InputSeek (a position, no player state).
+    virtual void SeekBy(int ms) = 0;
     // A short English text for one of NotifyNack's codes.
     virtual QString ErrorString(int code) const = 0;
 

@@ -94,6 +94,10 @@ void Mp3Player::OutputReset() {
     send(PlayerCommand::Kind::Reset);
 }
 
+void Mp3Player::SeekBy(int ms) {
+    send(PlayerCommand::Kind::SeekBy, ms);
+}
+
 void Mp3Player::SetSpeed(int percent) {
     send(PlayerCommand::Kind::Speed, std::clamp(percent, kSlowestPercent, kFastestPercent));
 }

@@ -36,6 +36,7 @@ public:
     void SetOutputVolume(int balance, int pcmLevel, int masterLevel) override;
     void OutputReset() override;
     void SetSpeed(int percent) override;
+    void SeekBy(int ms) override;
     QString ErrorString(int code) const override;
 
 private:

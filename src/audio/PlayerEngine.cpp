@@ -212,6 +212,8 @@ void PlayerEngine::handle(const PlayerCommand& c) {
         return reset(c);
     case PlayerCommand::Kind::Speed:
         return setSpeed(c);
+    case PlayerCommand::Kind::SeekBy:
+        return seekBy(c);
     }
 }
 
@@ -296,6 +298,19 @@ void PlayerEngine::seek(const PlayerCommand& c) {
     if (c.b <= 0 || c.a < 0) return nack(Command::InputSeek, BadArgument, c.generation);
     seekTo(seekTarget(c.a, c.b, decoder_->length()));
     // Never a player-state event here (see the contract in AudioPlayer.h).
+    if (state_ == PlayerState::EndOfStream) state_ = PlayerState::Stopped;
+    emitPosition(c.generation);
+    nextTick_ = Clock::now() + options_.tick;
+}
+
+void PlayerEngine::seekBy(const PlayerCommand& c) {
+    if (!decoder_) return nack(Command::InputSeek, NoInput, c.generation);
+    const qint64 step = qint64(c.a) * decoder_->format().rate / 1000;
+    const qint64 length = decoder_->length();
+    qint64 target = std::max<qint64>(0, heard() + step);
+    if (length > 0) target = std::min(target, length);
+    seekTo(target);
+    // As InputSeek: never a player-state event.
     if (state_ == PlayerState::EndOfStream) state_ = PlayerState::Stopped;
     emitPosition(c.generation);
     nextTick_ = Clock::now() + options_.tick;

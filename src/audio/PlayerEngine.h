@@ -59,6 +59,7 @@ private:
     void setVolume(const PlayerCommand& c);
     void reset(const PlayerCommand& c);
     void setSpeed(const PlayerCommand& c);
+    void seekBy(const PlayerCommand& c);
 
     bool fill(std::size_t budget);
     bool refill();

@@ -49,7 +49,7 @@ private:
 // A command on its way from the UI thread to the player thread, stamped with
 // the input generation the facade was at when it was sent.
 struct PlayerCommand {
-    enum class Kind : quint8 { Open, Play, Pause, Stop, Seek, Volume, Reset, Speed };
+    enum class Kind : quint8 { Open, Play, Pause, Stop, Seek, Volume, Reset, Speed, SeekBy };
     Kind kind = Kind::Play;
     quint64 generation = 0;
     QString path;

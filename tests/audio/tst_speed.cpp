@@ -168,6 +168,39 @@ private Q_SLOTS:
         QCOMPARE(r.count("Nack"), 0);
     }
 
+    // A relative seek counts in the recording's milliseconds from the place
+    // heard, at any speed, held to the stream.
+    void seekByCountsInTheRecordingsTime_data() {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<qint64>("want"); // -1: the end
+        QTest::newRow("ahead") << 100 << 500 << qint64(kRate * 3 / 2);
+        QTest::newRow("back") << 100 << -300 << qint64(kRate * 7 / 10);
+        QTest::newRow("ahead at 50 %") << 50 << 500 << qint64(kRate * 3 / 2);
+        QTest::newRow("back past the start") << 150 << -5000 << qint64(0);
+        QTest::newRow("ahead past the end") << 70 << 5000 << qint64(-1);
+    }
+    void seekByCountsInTheRecordingsTime() {
+        QFETCH(int, percent);
+        QFETCH(int, ms);
+        QFETCH(qint64, want);
+        NullRig rig;
+        Recorder& r = *rig.rec;
+        rig.player->SetSpeed(percent);
+        QVERIFY(openAndWait(rig, toneFile()));
+        QVERIFY(QTest::qWaitFor([&] { return r.last("Duration") != nullptr; }, 2000));
+        const qint64 length = r.last("Position")->args[1];
+        int from = int(r.events.size());
+        rig.player->InputSeek(kRate, qint32(length)); // 1 s in
+        QVERIFY(r.waitFor("Position", {kRate}, 5000, from));
+        from = int(r.events.size());
+        rig.player->SeekBy(ms);
+        QVERIFY(r.waitFor("Position", {}, 5000, from));
+        const Event& at = r.events[std::size_t(r.find("Position", {}, from))];
+        QCOMPARE(at.args[0], want < 0 ? length : want);
+        QCOMPARE(r.find("PlayerState", {}, from), -1);
+    }
+
     // Out of range asks are held to 50..150: 20 % plays as 50 %.
     void outOfRangeIsClamped() {
         const qint64 length = qint64(decodeAll(toneFile()).size() / 2);

@@ -35,5 +35,6 @@ public:
     std::function<void()> onVolume;
     void OutputReset() override { *log << QStringLiteral("OutputReset"); }
     void SetSpeed(int percent) override { *log << QStringLiteral("SetSpeed(%1)").arg(percent); }
+    void SeekBy(int ms) override { *log << QStringLiteral("SeekBy(%1)").arg(ms); }
     QString ErrorString(int code) const override { return QStringLiteral("error %1").arg(code); }
 };
