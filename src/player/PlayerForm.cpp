@@ -21,6 +21,7 @@ TPlayerForm::TPlayerForm(std::unique_ptr<audio::AudioPlayer> player) : player_(s
     buildDesign();
     prepareViewer();
     bindHandlers();
+    installKeys();
 }
 
 // Silences the audio output when the window goes.

@@ -66,6 +66,10 @@ class TSlider;
 // The station's full-screen main window: listening panel, album panel,
 // document viewer and its button bar. Controls are placed at the exact pixel
 // geometry of the design, then laid out for the screen by FormCreate.
+namespace player {
+enum class KeyAction;
+}
+
 class TPlayerForm : public QWidget {
     Q_OBJECT
 
@@ -217,6 +221,11 @@ public:
     // Tiles ImageFond over the window.
     void PeindreFond(QPainter& painter) const;
 
+    // The keys of the station (Keyboard.cpp), wherever the focus is.
+    void stationKey(player::KeyAction action);
+    // The speed the pupil chose, in % of the recording's (100 at start).
+    int speedPercent() const { return speedPercent_; }
+
 Q_SIGNALS:
     // A print asked for with the print button has ended.
     void printingDone(bool ok);
@@ -261,6 +270,9 @@ private:
 
     QSize screenSize() const;
 
+    // The keys (Keyboard.cpp).
+    void installKeys();
+
     // The viewer (DocumentPanel.cpp).
     void prepareViewer();
     void releaseViewer();
@@ -284,4 +296,5 @@ private:
     // is the same fault, and shows no second box.
     bool openRefused_ = false;
     MessagePresenter messagePresenter_;
+    int speedPercent_ = 100;
 };

@@ -1,9 +1,61 @@
 #include "player/ViewerPage.h"
 
 #include <QDesktopServices>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace {
+
+// What the focus watcher writes to the console; a page that writes it too can
+// only switch the station's keys off while it has the focus.
+const QString kEditingMark = QStringLiteral("\u0001vellacor-editing:");
+
+// Runs in a world of its own in every frame: says on the console, at each
+// focus change, whether the focused element takes typing.
+const char kFocusWatcher[] = R"(
+(function () {
+  var plain = ['button', 'checkbox', 'radio', 'submit', 'reset', 'image', 'range',
+               'color', 'file', 'hidden'];
+  function editing() {
+    var e = document.activeElement;
+    if (!e) return false;
+    if (e.isContentEditable) return true;
+    var tag = (e.tagName || '').toLowerCase();
+    if (tag === 'textarea' || tag === 'select') return true;
+    if (tag === 'input') return plain.indexOf((e.type || 'text').toLowerCase()) < 0;
+    return false;
+  }
+  function report() { console.debug('\u0001vellacor-editing:' + (editing() ? '1' : '0')); }
+  document.addEventListener('focusin', report, true);
+  document.addEventListener('focusout', function () { setTimeout(report, 0); }, true);
+  window.addEventListener('focus', report);
+  window.addEventListener('blur', report);
+})();
+)";
+
+} // namespace
 
 ViewerPage::ViewerPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent) {}
+    : QWebEnginePage(profile, parent) {
+    QWebEngineScript watcher;
+    watcher.setName(QStringLiteral("focus-watcher"));
+    watcher.setSourceCode(QString::fromLatin1(kFocusWatcher));
+    watcher.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watcher.setWorldId(QWebEngineScript::ApplicationWorld);
+    watcher.setRunsOnSubFrames(true);
+    scripts().insert(watcher);
+    // A new page starts with nothing focused.
+    connect(this, &QWebEnginePage::loadStarted, this, [this] { editing_ = false; });
+}
+
+void ViewerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                          const QString& message, int line, const QString& source) {
+    if (message.startsWith(kEditingMark)) {
+        editing_ = message.mid(kEditingMark.size()) == QLatin1String("1");
+        return;
+    }
+    QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+}
 
 QWebEnginePage* ViewerPage::createWindow(WebWindowType /*type*/) {
     // The station has one viewer: new windows and tabs load there.

@@ -4,14 +4,25 @@
 
 // The viewer's page: what a pupil expects of links inside the station's
 // pages. A link that asks for a new window opens in the viewer itself, and a
-// mail link goes to the desktop's mail program.
+// mail link goes to the desktop's mail program. It also knows whether the
+// pupil is typing in a text field of the page, so that the station's keys
+// leave such typing alone.
 class ViewerPage : public QWebEnginePage {
     Q_OBJECT
 
 public:
     ViewerPage(QWebEngineProfile* profile, QObject* parent);
 
+    // True while the focus of the page is in a field that takes typing (a
+    // text input, a text area, a list, an editable element).
+    bool editing() const { return editing_; }
+
 protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int line, const QString& source) override;
+
+private:
+    bool editing_ = false;
 };

@@ -1,0 +1,88 @@
+#include "player/StationKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace player {
+namespace {
+
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+
+// Keys typed as characters: Shift and the keypad do not count.
+bool isCharacter(int key) {
+    return key == Qt::Key_Minus || key == Qt::Key_Plus || key == Qt::Key_Equal ||
+           (key >= Qt::Key_A && key <= Qt::Key_Z);
+}
+
+bool within(const QWidget* widget, const QWidget* ancestor) {
+    return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+
+} // namespace
+
+const std::vector<StationKey>& stationKeys() {
+    static const std::vector<StationKey> keys = {
+        {Qt::Key_Space, kNone, KeyAction::PlayPause, u"Espace", false, false},
+        {Qt::Key_S, kNone, KeyAction::Stop, u"S", false, false},
+        {Qt::Key_Left, kNone, KeyAction::Back, u"Gauche", false, true},
+        {Qt::Key_Right, kNone, KeyAction::Ahead, u"Droite", false, true},
+        {Qt::Key_Minus, kNone, KeyAction::Slower, u"-", true, false},
+        {Qt::Key_Plus, kNone, KeyAction::Faster, u"+", true, false},
+        {Qt::Key_Equal, kNone, KeyAction::NormalSpeed, u"=", true, false},
+        {Qt::Key_Up, kCtrl, KeyAction::VolumeUp, u"Ctrl+Haut", false, true},
+        {Qt::Key_Down, kCtrl, KeyAction::VolumeDown, u"Ctrl+Bas", false, true},
+        {Qt::Key_Up, kNone, KeyAction::ListUp, u"Haut", false, true},
+        {Qt::Key_Down, kNone, KeyAction::ListDown, u"Bas", false, true},
+        {Qt::Key_Return, kNone, KeyAction::PlaySelected, u"Entrée", false, false},
+        {Qt::Key_Enter, Qt::KeypadModifier, KeyAction::PlaySelected, u"Entrée", false, false},
+    };
+    return keys;
+}
+
+std::optional<KeyAction> keyAction(const QKeyEvent& event, bool tools) {
+    const int key = event.key();
+    Qt::KeyboardModifiers mods = event.modifiers();
+    if (isCharacter(key)) mods &= ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    for (const StationKey& k : stationKeys()) {
+        if (k.key != key || k.modifiers != mods) continue;
+        if (k.tool && !tools) return std::nullopt;
+        if (event.isAutoRepeat() && !k.repeats) return std::nullopt;
+        return k.action;
+    }
+    return std::nullopt;
+}
+
+QString keyNameOf(KeyAction action) {
+    for (const StationKey& k : stationKeys())
+        if (k.action == action) return QString::fromUtf16(k.keyName);
+    return {};
+}
+
+KeyRouter::KeyRouter(QWidget* window, QWidget* list, QWidget* page,
+                     std::function<bool()> typingInPage, std::function<void(KeyAction)> act)
+    : QObject(window), window_(window), list_(list), page_(page),
+      typingInPage_(std::move(typingInPage)), act_(std::move(act)) {
+    qApp->installEventFilter(this);
+}
+
+KeyRouter::~KeyRouter() {
+    qApp->removeEventFilter(this);
+}
+
+bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != window_) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const std::optional<KeyAction> action = keyAction(key, tools_);
+    if (!action) return false;
+    if (within(widget, page_) && typingInPage_ && typingInPage_()) return false;
+    if ((action == KeyAction::ListUp || action == KeyAction::ListDown) && within(widget, list_))
+        return false;
+    act_(*action);
+    return true;
+}
+
+} // namespace player

@@ -1,0 +1,222 @@
+// The station's keys: the table, and the keys on the real window wherever
+// the focus is, except while typing in a field of the page.
+
+#include "RecordingAudioPlayer.h"
+#include "Station.h"
+#include "ViewerProbe.h"
+#include "player/PageRendering.h"
+#include "player/PlayerForm.h"
+#include "player/StationKeys.h"
+#include "player/ViewerPage.h"
+#include "ui/ErrorBox.h"
+#include "widgets/ListBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+#include <QtTest>
+
+using player::KeyAction;
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+namespace {
+constexpr int kPageWait = 10000;
+constexpr int kNone = -1;
+} // namespace
+
+class TestKeys : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    QStringList errors_;
+    QString previousFolder_;
+
+    QString path(const char* name) const { return folder_.filePath(QLatin1String(name)); }
+
+    // Whether the last command the window sent is `command`.
+    static bool sent(const Station& s, const QString& command) {
+        return !s.commands->isEmpty() && s.commands->last() == command;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        writeFile(folder_.path(), QStringLiteral("field.htm"),
+                  page("FIELD", "<input id='name' type='text'><a id='link' href='#'>lien</a>"));
+        writeFile(folder_.path(), QStringLiteral("01 One/One.mp3"), QByteArray(1000, '\0'));
+        writeFile(folder_.path(), QStringLiteral("02 Two/Two.mp3"), QByteArray(1000, '\0'));
+        previousFolder_ = QDir::currentPath();
+    }
+    void init() {
+        errors_.clear();
+        ui::setErrorPresenter([this](const QString& text) { errors_ << text; });
+    }
+    void cleanup() {
+        ui::setErrorPresenter({});
+        QDir::setCurrent(previousFolder_);
+        QVERIFY(errors_.isEmpty());
+    }
+
+    void table_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("repeat");
+        QTest::addColumn<bool>("tools");
+        QTest::addColumn<int>("action");
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers alt = Qt::AltModifier;
+        const Qt::KeyboardModifiers pad = Qt::KeypadModifier;
+        auto row = [](const char* name, int key, Qt::KeyboardModifiers m, bool repeat, bool tools,
+                      int action) { QTest::newRow(name) << key << m << repeat << tools << action; };
+        row("space", Qt::Key_Space, none, false, true, int(KeyAction::PlayPause));
+        row("held space toggles once", Qt::Key_Space, none, true, true, kNone);
+        row("s", Qt::Key_S, none, false, true, int(KeyAction::Stop));
+        row("S with caps", Qt::Key_S, shift, false, true, int(KeyAction::Stop));
+        row("ctrl+s is not ours", Qt::Key_S, ctrl, false, true, kNone);
+        row("left", Qt::Key_Left, none, false, true, int(KeyAction::Back));
+        row("held right repeats", Qt::Key_Right, none, true, true, int(KeyAction::Ahead));
+        row("alt+left is not ours", Qt::Key_Left, alt, false, true, kNone);
+        row("minus", Qt::Key_Minus, none, false, true, int(KeyAction::Slower));
+        row("plus typed with shift (AZERTY)", Qt::Key_Plus, shift, false, true,
+            int(KeyAction::Faster));
+        row("plus of the keypad", Qt::Key_Plus, pad, false, true, int(KeyAction::Faster));
+        row("equals", Qt::Key_Equal, none, false, true, int(KeyAction::NormalSpeed));
+        row("tools off: no speed key", Qt::Key_Minus, none, false, false, kNone);
+        row("tools off: space still plays", Qt::Key_Space, none, false, false,
+            int(KeyAction::PlayPause));
+        row("ctrl+up", Qt::Key_Up, ctrl, false, true, int(KeyAction::VolumeUp));
+        row("held ctrl+down", Qt::Key_Down, ctrl, true, true, int(KeyAction::VolumeDown));
+        row("up", Qt::Key_Up, none, false, true, int(KeyAction::ListUp));
+        row("enter", Qt::Key_Return, none, false, true, int(KeyAction::PlaySelected));
+        row("enter of the keypad", Qt::Key_Enter, pad, false, true, int(KeyAction::PlaySelected));
+        row("a letter that is not ours", Qt::Key_Q, none, false, true, kNone);
+    }
+    void table() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, repeat);
+        QFETCH(bool, tools);
+        QFETCH(int, action);
+        const QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), repeat);
+        const auto got = player::keyAction(event, tools);
+        QCOMPARE(got ? int(*got) : kNone, action);
+    }
+
+    void everyActionHasAKeyName() {
+        for (const auto& k : player::stationKeys())
+            QVERIFY(!player::keyNameOf(k.action).isEmpty());
+        QCOMPARE(player::keyNameOf(KeyAction::PlayPause), QStringLiteral("Espace"));
+    }
+
+    // The same keys with the focus in the list, on the volume bar and in the
+    // page view.
+    void keysWhereverTheFocusIs_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("list") << "list";
+        QTest::newRow("volume bar") << "volume";
+        QTest::newRow("page") << "page";
+    }
+    void keysWhereverTheFocusIs() {
+        QFETCH(QString, focus);
+        const Station s = startStationIn(folder_.path());
+        s.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
+        QWidget* target = focus == QLatin1String("list")     ? s.form->ListeTitres
+                          : focus == QLatin1String("volume") ? s.form->MasterTrackBar
+                                                             : s.form->WB->focusProxy();
+        QVERIFY(target);
+
+        QTest::keyClick(target, Qt::Key_Minus);
+        QVERIFY(sent(s, QStringLiteral("SetSpeed(90)")));
+        QTest::keyClick(target, Qt::Key_Plus, Qt::ShiftModifier);
+        QVERIFY(sent(s, QStringLiteral("SetSpeed(100)")));
+        QTest::keyClick(target, Qt::Key_Plus, Qt::ShiftModifier);
+        QTest::keyClick(target, Qt::Key_Equal);
+        QVERIFY(sent(s, QStringLiteral("SetSpeed(100)")));
+        QCOMPARE(s.form->speedPercent(), 100);
+
+        const int volume = s.form->MasterTrackBar->value();
+        QTest::keyClick(target, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(s.form->MasterTrackBar->value(), volume + 5);
+        QVERIFY(sent(s, QStringLiteral("SetOutputVolume(-1,-1,%1)").arg(volume + 5)));
+
+        // Down selects the next album and plays it, as a click on its line.
+        s.form->ListeTitres->setCurrentRow(0);
+        s.commands->clear();
+        QTest::keyClick(target, Qt::Key_Down);
+        QCOMPARE(s.form->ListeTitres->currentRow(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            s.commands->join(QLatin1Char(' ')).contains(QStringLiteral("InputOpen")), 2000);
+        QVERIFY(s.commands->join(QLatin1Char(' ')).contains(QStringLiteral("Two.mp3")));
+        QCOMPARE(s.form->EtatLecture, TPlayerForm::PlayState::Playing);
+
+        // Left and right move 5 s while a title is open; space pauses.
+        QTest::keyClick(target, Qt::Key_Left);
+        QVERIFY(sent(s, QStringLiteral("SeekBy(-5000)")));
+        QTest::keyClick(target, Qt::Key_Right);
+        QVERIFY(sent(s, QStringLiteral("SeekBy(5000)")));
+        QTest::keyClick(target, Qt::Key_Space);
+        QVERIFY(sent(s, QStringLiteral("Pause")));
+        QCOMPARE(s.form->EtatLecture, TPlayerForm::PlayState::Paused);
+        QTest::keyClick(target, Qt::Key_S);
+        QVERIFY(sent(s, QStringLiteral("Stop")));
+        QCOMPARE(s.form->EtatLecture, TPlayerForm::PlayState::Stopped);
+        // Stopped: nothing to move in.
+        s.commands->clear();
+        QTest::keyClick(target, Qt::Key_Right);
+        QVERIFY(s.commands->isEmpty());
+    }
+
+    // Typing in a text field of the page is typing: the keys are the page's.
+    void typingInAPageFieldIsLeftAlone() {
+        const Station s = startStationIn(folder_.path());
+        s.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
+        s.form->AfficherPage(path("field.htm"));
+        QTRY_VERIFY_WITH_TIMEOUT(shownText(s.form->WB).startsWith(QLatin1String("FIELD")),
+                                 kPageWait);
+        auto* page = qobject_cast<ViewerPage*>(s.form->WB->page());
+        QVERIFY(page);
+        QWidget* view = s.form->WB->focusProxy();
+
+        // The pupil clicks into the page, then into its field.
+        s.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.form.get(), 5000));
+        view->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            scriptValue(s.form->WB, QStringLiteral("document.hasFocus()")).toBool(), 5000);
+        runScript(s.form->WB, QStringLiteral("document.getElementById('name').focus()"));
+        QTRY_VERIFY_WITH_TIMEOUT(page->editing(), 5000);
+        s.commands->clear();
+        QTest::keyClick(view, Qt::Key_Minus);
+        QTest::keyClick(view, Qt::Key_Space);
+        QVERIFY2(s.commands->isEmpty(), qPrintable(s.commands->join(QLatin1Char(' '))));
+
+        // A link focused takes no typing: the keys are the station's again.
+        runScript(s.form->WB, QStringLiteral("document.getElementById('link').focus()"));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->editing(), 5000);
+        QTest::keyClick(view, Qt::Key_Minus);
+        QVERIFY(sent(s, QStringLiteral("SetSpeed(90)")));
+
+        // A new page starts with nothing focused.
+        runScript(s.form->WB, QStringLiteral("document.getElementById('name').focus()"));
+        QTRY_VERIFY_WITH_TIMEOUT(page->editing(), 5000);
+        s.form->AfficherPage(path("field.htm"));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->editing(), kPageWait);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
+    QApplication app(argc, argv);
+    TestKeys test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_keys.moc"
