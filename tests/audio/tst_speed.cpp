@@ -95,7 +95,7 @@ private Q_SLOTS:
         const int from = int(r.events.size());
         rig.player->InputSeek(3, 4);
         QVERIFY(r.waitFor("Position", {}, 5000, from));
-        const Event& at = r.events[std::size_t(r.find("Position", {}, from))];
+        const Event at = r.events[std::size_t(r.find("Position", {}, from))];
         QCOMPARE(at.args[0], at.args[1] * 3 / 4);
         rig.player->Play();
         QVERIFY(r.waitFor("PlayerState", {qint64(PlayerState::EndOfStream)}, 10000));
@@ -196,7 +196,7 @@ private Q_SLOTS:
         from = int(r.events.size());
         rig.player->SeekBy(ms);
         QVERIFY(r.waitFor("Position", {}, 5000, from));
-        const Event& at = r.events[std::size_t(r.find("Position", {}, from))];
+        const Event at = r.events[std::size_t(r.find("Position", {}, from))];
         QCOMPARE(at.args[0], want < 0 ? length : want);
         QCOMPARE(r.find("PlayerState", {}, from), -1);
     }
