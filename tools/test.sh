@@ -22,8 +22,8 @@ ctest --preset ci
 # Memory and undefined-behaviour faults in the logic, the widgets and the window.
 cmake --preset asan-ubsan >/dev/null
 cmake --build --preset asan-ubsan --target vellacor_tests_content vellacor_tests_widgets \
-  vellacor_tests_player
-ctest --preset asan-ubsan -L 'content|widgets|player'
+  vellacor_tests_player vellacor_tests_learner
+ctest --preset asan-ubsan -L 'content|widgets|player|learner'
 
 # Races in the threads: the hand-off to the UI thread, the audio engine and the credits
 # scroller.
