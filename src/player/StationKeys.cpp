@@ -1,5 +1,6 @@
 #include "player/StationKeys.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -72,16 +73,25 @@ KeyRouter::~KeyRouter() {
 }
 
 bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    // A key the window sends while acting (the list's arrows) is the
+    // widget's, and so are its propagations to the parents when the widget
+    // ignores it (the list at its last line).
+    if (acting_ || event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != window_) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const std::optional<KeyAction> action = keyAction(key, tools_);
     if (!action) return false;
     if (within(widget, page_) && typingInPage_ && typingInPage_()) return false;
-    if ((action == KeyAction::ListUp || action == KeyAction::ListDown) && within(widget, list_))
-        return false;
+    // A focused control keeps its own arrows: the list its up and down, a
+    // slider (the volume bar) all four.
+    const bool upDown = action == KeyAction::ListUp || action == KeyAction::ListDown;
+    const bool leftRight = action == KeyAction::Back || action == KeyAction::Ahead;
+    if (upDown && within(widget, list_)) return false;
+    if ((upDown || leftRight) && qobject_cast<QAbstractSlider*>(widget)) return false;
+    acting_ = true;
     act_(*action);
+    acting_ = false;
     return true;
 }
 

@@ -51,8 +51,8 @@ QString keyNameOf(KeyAction action);
 
 // Catches the station's keys in one window before any of its widgets sees
 // them, the page view included, except while the pupil types in a field of
-// the page, and hands them to `act`. Keys the window's list handles itself
-// (its arrows, when it has the focus) are left to it.
+// the page, and hands them to `act`. A focused control keeps its own
+// arrows: the list its up and down, a slider (the volume bar) all four.
 class KeyRouter : public QObject {
 public:
     KeyRouter(QWidget* window, QWidget* list, QWidget* page, std::function<bool()> typingInPage,
@@ -71,6 +71,7 @@ private:
     std::function<bool()> typingInPage_;
     std::function<void(KeyAction)> act_;
     bool tools_ = true;
+    bool acting_ = false;
 };
 
 } // namespace player

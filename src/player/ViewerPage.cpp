@@ -29,7 +29,6 @@ const char kFocusWatcher[] = R"(
   document.addEventListener('focusin', report, true);
   document.addEventListener('focusout', function () { setTimeout(report, 0); }, true);
   window.addEventListener('focus', report);
-  window.addEventListener('blur', report);
 })();
 )";
 

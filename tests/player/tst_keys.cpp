@@ -145,17 +145,28 @@ private Q_SLOTS:
         QCOMPARE(s.form->MasterTrackBar->value(), volume + 5);
         QVERIFY(sent(s, QStringLiteral("SetOutputVolume(-1,-1,%1)").arg(volume + 5)));
 
-        // Down selects the next album and plays it, as a click on its line.
+        // Down selects the next album and plays it, as a click on its line
+        // (the volume bar keeps its own down arrow).
+        QWidget* arrows = focus == QLatin1String("volume") ? s.form->ListeTitres : target;
         s.form->ListeTitres->setCurrentRow(0);
         s.commands->clear();
-        QTest::keyClick(target, Qt::Key_Down);
+        QTest::keyClick(arrows, Qt::Key_Down);
         QCOMPARE(s.form->ListeTitres->currentRow(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(
             s.commands->join(QLatin1Char(' ')).contains(QStringLiteral("InputOpen")), 2000);
         QVERIFY(s.commands->join(QLatin1Char(' ')).contains(QStringLiteral("Two.mp3")));
         QCOMPARE(s.form->EtatLecture, TPlayerForm::PlayState::Playing);
+        // At the last line the list ignores down, and its parents get the key.
+        QTest::keyClick(arrows, Qt::Key_Down);
+        QCOMPARE(s.form->ListeTitres->currentRow(), 1);
 
-        // Left and right move 5 s while a title is open; space pauses.
+        // Left and right move 5 s while a title is open (the volume bar
+        // keeps its own arrows); space pauses.
+        if (focus == QLatin1String("volume")) {
+            QTest::keyClick(target, Qt::Key_Left);
+            QCOMPARE(s.form->MasterTrackBar->value(), volume + 4);
+            target = s.form->ListeTitres;
+        }
         QTest::keyClick(target, Qt::Key_Left);
         QVERIFY(sent(s, QStringLiteral("SeekBy(-5000)")));
         QTest::keyClick(target, Qt::Key_Right);
