@@ -1,9 +1,12 @@
 #include "audio/SdlOutput.h"
 
+#include "audio/Volume.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 
 namespace audio {
 namespace {
@@ -89,13 +92,11 @@ bool SdlOutput::open(const OutputFormat& format) {
     }
     format_ = format;
     latencyFrames_ = 2 * std::size_t(have.samples);
-    capacity_ = std::max<std::size_t>(std::size_t(bufferSeconds_ * format.rate), 2 * have.samples);
-    {
-        std::lock_guard lock(mutex_);
-        ring_.assign(capacity_ * std::size_t(format.channels), 0.0f);
-        head_ = fill_ = 0;
-        paused_ = true;
-    }
+    // The device thread is paused and calls back with silence only; the ring
+    // is not read until setPaused(false).
+    ring_.reset(std::max<std::size_t>(std::size_t(bufferSeconds_ * format.rate), 2 * have.samples),
+                format.channels);
+    paused_ = true;
     lastCallbackNs_ = lastDataNs_ = 0;
     return true;
 }
@@ -105,43 +106,24 @@ void SdlOutput::close() {
     if (lost()) restartSubsystem_ = true;
     SDL_CloseAudioDevice(device_); // joins the device thread
     device_ = 0;
-    std::lock_guard lock(mutex_);
-    head_ = fill_ = 0;
+    ring_.flush();
     paused_ = true;
 }
 
 std::size_t SdlOutput::writable() const {
     if (device_ == 0) return 0;
-    std::lock_guard lock(mutex_);
-    return capacity_ - fill_;
+    return ring_.space();
 }
 
 std::size_t SdlOutput::write(const float* samples, std::size_t frames) {
     if (device_ == 0) return 0;
-    const auto ch = std::size_t(format_.channels);
-    std::lock_guard lock(mutex_);
-    const std::size_t n = std::min(frames, capacity_ - fill_);
-    std::size_t tail = (head_ + fill_) % capacity_;
-    std::size_t done = 0;
-    while (done < n) {
-        const std::size_t run = std::min(n - done, capacity_ - tail);
-        std::memcpy(&ring_[tail * ch], samples + done * ch, run * ch * sizeof(float));
-        done += run;
-        tail = (tail + run) % capacity_;
-    }
-    fill_ += n;
-    return n;
+    return ring_.write(samples, frames);
 }
 
 std::size_t SdlOutput::pending() const {
     if (device_ == 0) return 0;
-    std::size_t queued = 0;
-    bool paused = true;
-    {
-        std::lock_guard lock(mutex_);
-        queued = fill_;
-        paused = paused_;
-    }
+    const std::size_t queued = ring_.queued();
+    const bool paused = paused_;
     // What the device took is heard within its latency; it drains once starved.
     const std::int64_t last = lastDataNs_.load();
     if (last == 0) return queued;
@@ -152,37 +134,29 @@ std::size_t SdlOutput::pending() const {
 
 void SdlOutput::setPaused(bool paused) {
     if (device_ == 0) return;
-    {
-        std::lock_guard lock(mutex_);
-        if (paused_ == paused) return;
-        paused_ = paused;
-        resumedNs_ = nowNs();
-    }
+    if (paused_ == paused) return;
+    paused_ = paused;
+    resumedNs_ = nowNs();
     if (!paused && lastDataNs_.load() != 0) lastDataNs_ = nowNs();
     SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void SdlOutput::flush() {
     if (device_ == 0) return;
-    std::lock_guard lock(mutex_);
-    head_ = fill_ = 0;
+    ring_.flush();
     lastDataNs_ = 0;
 }
 
 void SdlOutput::setGain(float left, float right) {
-    std::lock_guard lock(mutex_);
-    gains_ = {left, right};
+    gainLeft_.store(left);
+    gainRight_.store(right);
 }
 
 bool SdlOutput::lost() const {
     if (device_ == 0) return false;
     if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) return true;
-    std::int64_t resumed = 0;
-    {
-        std::lock_guard lock(mutex_);
-        if (paused_) return false;
-        resumed = resumedNs_;
-    }
+    if (paused_) return false;
+    const std::int64_t resumed = resumedNs_;
     const std::int64_t now = nowNs();
     const std::int64_t last = std::max(lastCallbackNs_.load(), resumed);
     return now - last > kStallNs;
@@ -198,17 +172,8 @@ void SdlOutput::render(float* out, std::size_t frames) {
     const auto ch = std::size_t(format_.channels);
     const std::int64_t now = nowNs();
     lastCallbackNs_ = now;
-    std::lock_guard lock(mutex_);
-    const std::size_t n = std::min(frames, fill_);
-    std::size_t done = 0;
-    while (done < n) {
-        const std::size_t run = std::min(n - done, capacity_ - head_);
-        std::memcpy(out + done * ch, &ring_[head_ * ch], run * ch * sizeof(float));
-        done += run;
-        head_ = (head_ + run) % capacity_;
-    }
-    fill_ -= n;
-    applyGains(out, n, format_.channels, gains_);
+    const std::size_t n = ring_.read(out, frames);
+    applyGains(out, n, format_.channels, Gains{gainLeft_.load(), gainRight_.load()});
     std::memset(out + n * ch, 0, (frames - n) * ch * sizeof(float));
     if (n > 0) lastDataNs_ = now;
 }

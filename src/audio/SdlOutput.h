@@ -1,21 +1,21 @@
 #pragma once
 
 #include "audio/AudioOutput.h"
-#include "audio/Volume.h"
+#include "audio/FrameRing.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <vector>
 
 namespace audio {
 
 // The program's output: an SDL2 audio device fed from a ring buffer.
 //
 // Threading: the AudioOutput methods run on the player thread; SDL's device
-// thread runs the callback. The ring, the gains and the pause flag are shared
-// with the callback under mutex_; the callback's clock stamps are atomics.
-// open() and close() start and join SDL's device thread.
+// thread runs the callback. They share the ring (lock-free, one producer and
+// one consumer), the gains and the callback's clock stamps (atomics): the
+// device thread never waits for the player thread, which a busy machine may
+// preempt at any moment. open() and close() start and join SDL's device
+// thread.
 class SdlOutput final : public AudioOutput {
 public:
     explicit SdlOutput(double bufferSeconds = 0.25);
@@ -47,15 +47,12 @@ private:
     std::uint32_t device_ = 0;
     OutputFormat format_;
     std::size_t latencyFrames_ = 0;
-    std::size_t capacity_ = 0;
+    bool paused_ = true;         // player thread only
+    std::int64_t resumedNs_ = 0; // player thread only
 
-    mutable std::mutex mutex_; // guards the members below, shared with the callback
-    std::vector<float> ring_;
-    std::size_t head_ = 0; // frame index of the oldest queued frame
-    std::size_t fill_ = 0; // frames queued
-    Gains gains_;
-    bool paused_ = true;
-    std::int64_t resumedNs_ = 0;
+    FrameRing ring_;
+    std::atomic<float> gainLeft_{1.0f};
+    std::atomic<float> gainRight_{1.0f};
 
     std::atomic<std::int64_t> lastCallbackNs_{0};
     std::atomic<std::int64_t> lastDataNs_{0};
