@@ -26,8 +26,9 @@ public:
     virtual ~AudioOutput() = default;
 
     // Gets ready so that the first open() is quick (for SDL2, connecting to
-    // the sound system); called once when the player thread starts. A failure
-    // here is found again, and reported, by open().
+    // the sound system, and raising the calling thread's priority where the
+    // system allows it); called once on the player thread when it starts. A
+    // failure here is found again, and reported, by open().
     virtual void prepare() {}
     // Opens the device for this format, paused and empty. Returns false when
     // there is no usable device; the output stays closed. Calling it while

@@ -56,6 +56,11 @@ void SdlOutput::stopSubsystem() {
 
 void SdlOutput::prepare() {
     if (!startSubsystem()) restartSubsystem_ = true;
+    // prepare() runs on the player thread, which decodes ahead of the device:
+    // ask for the priority SDL gives time-sensitive threads (granted where the
+    // system allows it, e.g. through the desktop's real-time kit; ignored
+    // otherwise), so that busy programs do not starve the ring.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
 }
 
 bool SdlOutput::open(const OutputFormat& format) {
