@@ -82,7 +82,10 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const std::optional<KeyAction> action = keyAction(key, tools_);
     if (!action) return false;
-    if (within(widget, page_) && typingInPage_ && typingInPage_()) return false;
+    // Typing in a field of the page: the page's. The view hands the keys its
+    // page did not use to its parent, so the focus tells, not the receiver.
+    const bool inPage = within(widget, page_) || within(QApplication::focusWidget(), page_);
+    if (inPage && typingInPage_ && typingInPage_()) return false;
     // A focused control keeps its own arrows: the list its up and down, a
     // slider (the volume bar) all four.
     const bool upDown = action == KeyAction::ListUp || action == KeyAction::ListDown;

@@ -26,6 +26,7 @@ const char kFocusWatcher[] = R"(
     return false;
   }
   function report() { console.debug('\u0001vellacor-editing:' + (editing() ? '1' : '0')); }
+  window.vellacorEditing = editing;
   document.addEventListener('focusin', report, true);
   document.addEventListener('focusout', function () { setTimeout(report, 0); }, true);
   window.addEventListener('focus', report);
@@ -43,14 +44,29 @@ ViewerPage::ViewerPage(QWebEngineProfile* profile, QObject* parent)
     watcher.setWorldId(QWebEngineScript::ApplicationWorld);
     watcher.setRunsOnSubFrames(true);
     scripts().insert(watcher);
-    // A new page starts with nothing focused.
-    connect(this, &QWebEnginePage::loadStarted, this, [this] { editing_ = false; });
+    // While a page loads, the reports of the one it replaces may still come:
+    // none counts, and the new page is asked once it is there (it may have
+    // put the focus in a field by itself).
+    // (The answer may come while the page is being destroyed: it only
+    // touches the shared state.)
+    connect(this, &QWebEnginePage::loadStarted, this, [focus = focus_] {
+        focus->editing = false;
+        focus->loading = true;
+    });
+    connect(this, &QWebEnginePage::loadFinished, this, [this, focus = focus_] {
+        focus->loading = false;
+        runJavaScript(QStringLiteral("window.vellacorEditing ? window.vellacorEditing() : false"),
+                      QWebEngineScript::ApplicationWorld, [focus](const QVariant& editing) {
+                          if (!focus->loading) focus->editing = editing.toBool();
+                      });
+    });
 }
 
 void ViewerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
                                           const QString& message, int line, const QString& source) {
     if (message.startsWith(kEditingMark)) {
-        editing_ = message.mid(kEditingMark.size()) == QLatin1String("1");
+        if (!focus_->loading)
+            focus_->editing = message.mid(kEditingMark.size()) == QLatin1String("1");
         return;
     }
     QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);

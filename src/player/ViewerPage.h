@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWebEnginePage>
+#include <memory>
 
 // The viewer's page: what a pupil expects of links inside the station's
 // pages. A link that asks for a new window opens in the viewer itself, and a
@@ -15,7 +16,7 @@ public:
 
     // True while the focus of the page is in a field that takes typing (a
     // text input, a text area, a list, an editable element).
-    bool editing() const { return editing_; }
+    bool editing() const { return focus_->editing; }
 
 protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
@@ -24,5 +25,9 @@ protected:
                                   int line, const QString& source) override;
 
 private:
-    bool editing_ = false;
+    struct FocusState {
+        bool editing = false;
+        bool loading = false; // reports of the page being replaced do not count
+    };
+    std::shared_ptr<FocusState> focus_ = std::make_shared<FocusState>();
 };

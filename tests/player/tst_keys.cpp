@@ -37,6 +37,9 @@ class TestKeys : public QObject {
     QString path(const char* name) const { return folder_.filePath(QLatin1String(name)); }
 
     // Whether the last command the window sent is `command`.
+    // Lets the page's focus reports of a change all come in.
+    static void settle() { QTest::qWait(300); }
+
     static bool sent(const Station& s, const QString& command) {
         return !s.commands->isEmpty() && s.commands->last() == command;
     }
@@ -203,16 +206,27 @@ private Q_SLOTS:
             scriptValue(s.form->WB, QStringLiteral("document.hasFocus()")).toBool(), 5000);
         runScript(s.form->WB, QStringLiteral("document.getElementById('name').focus()"));
         QTRY_VERIFY_WITH_TIMEOUT(page->editing(), 5000);
+        settle();
+        QVERIFY(page->editing());
         s.commands->clear();
         QTest::keyClick(view, Qt::Key_Minus);
         QTest::keyClick(view, Qt::Key_Space);
+        // The view hands what its page did not use back to its parents, later.
+        settle();
         QVERIFY2(s.commands->isEmpty(), qPrintable(s.commands->join(QLatin1Char(' '))));
 
         // A link focused takes no typing: the keys are the station's again.
         runScript(s.form->WB, QStringLiteral("document.getElementById('link').focus()"));
         QTRY_VERIFY_WITH_TIMEOUT(!page->editing(), 5000);
+        settle();
+        QVERIFY(!page->editing());
         QTest::keyClick(view, Qt::Key_Minus);
-        QVERIFY(sent(s, QStringLiteral("SetSpeed(90)")));
+        QVERIFY2(sent(s, QStringLiteral("SetSpeed(90)")),
+                 qPrintable(s.commands->join(QLatin1Char(' ')) + QLatin1String(" focus in ") +
+                            QString::fromLatin1(
+                                QApplication::focusWidget()
+                                    ? QApplication::focusWidget()->metaObject()->className()
+                                    : "none")));
 
         // A new page starts with nothing focused.
         runScript(s.form->WB, QStringLiteral("document.getElementById('name').focus()"));
