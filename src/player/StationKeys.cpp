@@ -17,6 +17,17 @@ bool isCharacter(int key) {
            (key >= Qt::Key_A && key <= Qt::Key_Z);
 }
 
+// Whether an object that receives a key is a widget. Key events also go to
+// the toolkit's own window objects, whose type information is private to its
+// library: the undefined-behaviour checker cannot see their type and would
+// take this plain member call for one on a wrong type.
+#if defined(__GNUC__)
+__attribute__((no_sanitize("vptr")))
+#endif
+bool isWidget(const QObject* object) {
+    return object->isWidgetType();
+}
+
 bool within(const QWidget* widget, const QWidget* ancestor) {
     return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
 }
@@ -76,7 +87,7 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     // A key the window sends while acting (the list's arrows) is the
     // widget's, and so are its propagations to the parents when the widget
     // ignores it (the list at its last line).
-    if (acting_ || event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    if (acting_ || event->type() != QEvent::KeyPress || !isWidget(watched)) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != window_) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
