@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <stdexcept>
+#include <vector>
 
 namespace audio {
 
@@ -99,6 +100,10 @@ Q_SIGNALS:
     void NotifyOutputState(audio::OutputState state);
     void NotifyOutputVolume(quint8 masterLevel, quint8 pcmLevel, quint8 balance);
     void NotifyOutputMasterLevel(quint8 masterLevel);
+    // The sentences of the input, once found after InputOpen (the cues of a
+    // WebVTT file beside it, else a scan of its pauses): their starts in
+    // samples at `rate`, first to last; empty when none could be found.
+    void NotifySentences(const std::vector<qint64>& starts, int rate);
 };
 
 } // namespace audio

@@ -143,6 +143,9 @@ void Mp3Player::deliver(const PlayerEvent& e) {
     case K::Duration:
         Q_EMIT NotifyStreamDuration(static_cast<quint32>(e.a));
         break;
+    case K::Sentences:
+        Q_EMIT NotifySentences(e.points, static_cast<int>(e.a));
+        break;
     case K::OutputState:
         Q_EMIT NotifyOutputState(static_cast<OutputState>(e.a));
         break;

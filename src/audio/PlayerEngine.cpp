@@ -3,7 +3,10 @@
 #include "audio/NullOutput.h"
 #include "audio/Position.h"
 #include "audio/SdlOutput.h"
+#include "content/Paths.h"
+#include "learner/WebVtt.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace audio {
@@ -11,6 +14,7 @@ namespace {
 constexpr std::size_t kChunkFrames = 4096; // one decoder read
 constexpr std::size_t kFillBudget = 16384; // frames handed over before commands are looked at
 constexpr auto kScanSlice = std::chrono::microseconds(2000);
+constexpr qint64 kMaxVttBytes = 4 * 1024 * 1024;
 } // namespace
 
 PlayerEngine::PlayerEngine(EngineOptions options, std::shared_ptr<EventQueue> events)
@@ -68,10 +72,13 @@ void PlayerEngine::run() {
             else
                 deadline = idleSince_ + options_.idleClose;
         }
-        if (scanner_.active()) {
+        // The length scan first (it makes seeks fast), then the sentences.
+        if (scanner_.active())
             scanStep();
-            if (scanner_.active()) deadline = now; // more to scan: just look at the commands
-        }
+        else if (sentences_.active())
+            sentenceStep();
+        if (scanner_.active() || sentences_.active())
+            deadline = now; // more to scan: just look at the commands
 
         lock.lock();
         if (deadline == Clock::time_point::max())
@@ -82,6 +89,7 @@ void PlayerEngine::run() {
     lock.unlock();
 
     scanner_.reset();
+    sentences_.reset();
     decoder_.reset();
     output_->close();
     output_.reset();
@@ -194,6 +202,40 @@ void PlayerEngine::scanStep() {
     scanner_.reset();
 }
 
+// The sentences of the input just opened: the cues of a WebVTT file beside
+// it (found in any letter case), or else, after the length scan, a scan of
+// its pauses on a handle of its own. A file that is not WebVTT counts as none.
+void PlayerEngine::findSentences(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = info.path() + QLatin1Char('/');
+    for (const QString& name : learner::vttNamesFor(info.fileName())) {
+        const QString file = content::resolve(folder, name);
+        if (!content::isFile(file)) continue;
+        const std::optional<QByteArray> bytes = content::readFile(file, kMaxVttBytes);
+        if (!bytes) continue;
+        const learner::VttResult vtt = learner::parseWebVtt(*bytes);
+        if (!vtt.ok()) continue;
+        emitSentences(learner::cueStarts(vtt.cues, decoder_->format().rate));
+        return;
+    }
+    if (!sentences_.start(decoder_->cloneSource())) emitSentences({});
+}
+
+void PlayerEngine::sentenceStep() {
+    if (!sentences_.step(kScanSlice)) return;
+    emitSentences(sentences_.points());
+    sentences_.reset();
+}
+
+void PlayerEngine::emitSentences(std::vector<qint64> points) {
+    PlayerEvent e;
+    e.kind = PlayerEvent::Kind::Sentences;
+    e.generation = inputGeneration_;
+    e.a = decoder_ ? decoder_->format().rate : 0;
+    e.points = std::move(points);
+    events_->push(e);
+}
+
 void PlayerEngine::handle(const PlayerCommand& c) {
     switch (c.kind) {
     case PlayerCommand::Kind::Open:
@@ -225,6 +267,7 @@ void PlayerEngine::open(const PlayerCommand& c) {
         output_->setPaused(true);
     }
     scanner_.reset();
+    sentences_.reset();
     decoder_.reset();
     carryFrames_ = carryOffset_ = 0;
     stretcher_.clear();
@@ -253,6 +296,7 @@ void PlayerEngine::open(const PlayerCommand& c) {
     // The scan finds the length of a stream without header, and for every
     // stream a frame index that makes seeks far ahead fast.
     scanner_.start(decoder_->cloneSource());
+    findSentences(c.path);
     emitEvent(PlayerEvent::Kind::InputState, c.generation, qint64(InputState::Open));
     emitDuration(c.generation);
     emitPosition(c.generation);
@@ -404,7 +448,7 @@ void PlayerEngine::setState(PlayerState s, quint64 generation) {
 
 void PlayerEngine::emitEvent(PlayerEvent::Kind kind, quint64 generation, qint64 a, qint64 b,
                              qint64 c, qint64 d) {
-    events_->push(PlayerEvent{kind, generation, a, b, c, d});
+    events_->push(PlayerEvent{kind, generation, a, b, c, d, {}});
 }
 
 void PlayerEngine::nack(Command command, ErrorCode code, quint64 generation) {

@@ -6,6 +6,7 @@
 #include "audio/LengthScanner.h"
 #include "audio/Mp3Decoder.h"
 #include "audio/PlayerEvents.h"
+#include "audio/SentenceScanner.h"
 #include "audio/Stretcher.h"
 #include "audio/Volume.h"
 
@@ -69,6 +70,9 @@ private:
     Clock::time_point playingStep(Clock::time_point now);
     void endOfStream();
     void scanStep();
+    void findSentences(const QString& path);
+    void sentenceStep();
+    void emitSentences(std::vector<qint64> points);
     bool ensureOutput();
     void outputLost();
     void closeOutputKeepingPlace();
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<AudioOutput> output_;
     std::unique_ptr<Mp3Decoder> decoder_;
     LengthScanner scanner_;
+    SentenceScanner sentences_;
     quint64 inputGeneration_ = 0;
     PlayerState state_ = PlayerState::Stopped;
     std::optional<OutputState> reportedOutput_; // none until the first report

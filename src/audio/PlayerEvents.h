@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace audio {
 
@@ -23,10 +24,12 @@ struct PlayerEvent {
         Duration,    // a = seconds
         OutputState, // a = state
         Volume,      // a = master, b = PCM, c = balance
+        Sentences,   // points = sentence starts in samples, a = the rate
     };
     Kind kind = Kind::Ready;
     quint64 generation = 0;
     qint64 a = 0, b = 0, c = 0, d = 0;
+    std::vector<qint64> points;
 };
 
 // Hands events from the player thread to the UI thread. push() calls `wake`

@@ -31,6 +31,12 @@ Recorder::Recorder(audio::AudioPlayer* p) {
     });
     QObject::connect(p, &P::NotifyOutputMasterLevel, p,
                      [add](quint8 m) { add("MasterLevel", {m}); });
+    // Sentences: the rate, then the starts.
+    QObject::connect(p, &P::NotifySentences, p, [add](const std::vector<qint64>& starts, int rate) {
+        std::vector<qint64> args{rate};
+        args.insert(args.end(), starts.begin(), starts.end());
+        add("Sentences", std::move(args));
+    });
 }
 
 int Recorder::count(const char* name) const {
