@@ -5,7 +5,7 @@
 set -euo pipefail
 program=$(realpath "$1") content=$(realpath "$2") work=$3
 mkdir -p "$work/viewer"
-export XDG_RUNTIME_DIR=$(mktemp -d) MESA_SHADER_CACHE_DISABLE=true
+export XDG_RUNTIME_DIR=$(mktemp -d) # a session has one
 unset QTWEBENGINE_CHROMIUM_FLAGS
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 unset QT_QPA_PLATFORM

@@ -270,8 +270,6 @@ void PlayerEngine::open(const PlayerCommand& c) {
     sentences_.reset();
     decoder_.reset();
     carryFrames_ = carryOffset_ = 0;
-    stretcher_.clear();
-    stretchFinished_ = false;
     decoderDone_ = false;
     writePos_ = floorPos_ = 0;
     state_ = PlayerState::Stopped;
@@ -340,10 +338,15 @@ void PlayerEngine::stop(const PlayerCommand& c) {
 void PlayerEngine::seek(const PlayerCommand& c) {
     if (!decoder_) return nack(Command::InputSeek, NoInput, c.generation);
     if (c.b <= 0 || c.a < 0) return nack(Command::InputSeek, BadArgument, c.generation);
-    seekTo(seekTarget(c.a, c.b, decoder_->length()));
-    // Never a player-state event here (see the contract in AudioPlayer.h).
+    seekAndReport(seekTarget(c.a, c.b, decoder_->length()), c.generation);
+}
+
+// A seek asked for: the new position is reported, never a player-state event
+// (see the contract in AudioPlayer.h).
+void PlayerEngine::seekAndReport(qint64 sample, quint64 generation) {
+    seekTo(sample);
     if (state_ == PlayerState::EndOfStream) state_ = PlayerState::Stopped;
-    emitPosition(c.generation);
+    emitPosition(generation);
     nextTick_ = Clock::now() + options_.tick;
 }
 
@@ -353,11 +356,7 @@ void PlayerEngine::seekBy(const PlayerCommand& c) {
     const qint64 length = decoder_->length();
     qint64 target = std::max<qint64>(0, heard() + step);
     if (length > 0) target = std::min(target, length);
-    seekTo(target);
-    // As InputSeek: never a player-state event.
-    if (state_ == PlayerState::EndOfStream) state_ = PlayerState::Stopped;
-    emitPosition(c.generation);
-    nextTick_ = Clock::now() + options_.tick;
+    seekAndReport(target, c.generation);
 }
 
 void PlayerEngine::setVolume(const PlayerCommand& c) {

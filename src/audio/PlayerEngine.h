@@ -77,6 +77,7 @@ private:
     void outputLost();
     void closeOutputKeepingPlace();
     void seekTo(qint64 sample);
+    void seekAndReport(qint64 sample, quint64 generation);
     qint64 heard() const;
     bool atEnd() const {
         return decoderDone_ && carryFrames_ == 0 &&
