@@ -53,6 +53,11 @@ void TPlayerForm::stationKey(KeyAction action) {
         XaudioPlayer->SetSpeed(speed);
         return;
     }
+    case KeyAction::PreviousSentence:
+    case KeyAction::NextSentence:
+    case KeyAction::RepeatPause:
+    case KeyAction::Loop:
+        return learnerKey(action);
     case KeyAction::VolumeUp:
     case KeyAction::VolumeDown:
         // The bar sends the volume as when dragged.

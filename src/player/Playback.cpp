@@ -25,6 +25,7 @@ void TPlayerForm::openAlbum(const content::Album& album) {
     recovery_ = Recovery::None;
     openRefused_ = false;
     XaudioPlayer->InputOpen(album.soundPath);
+    Q_EMIT albumOpened(album);
 }
 
 void TPlayerForm::showAlbumPage(const content::Album& album) {

@@ -20,6 +20,7 @@ TPlayerForm::TPlayerForm(std::unique_ptr<audio::AudioPlayer> player) : player_(s
     XaudioPlayer = player_.get();
     buildDesign();
     prepareViewer();
+    bindTranscript();
     bindHandlers();
     installKeys();
 }
@@ -92,6 +93,7 @@ void TPlayerForm::FormCreate() {
         for (Step step : kSequence)
             (this->*step)();
     });
+    describeControls();
 }
 
 void TPlayerForm::setBaseFolder() {

@@ -68,7 +68,8 @@ class TSlider;
 // geometry of the design, then laid out for the screen by FormCreate.
 namespace player {
 enum class KeyAction;
-}
+class Transcript;
+} // namespace player
 
 class TPlayerForm : public QWidget {
     Q_OBJECT
@@ -225,10 +226,18 @@ public:
     void stationKey(player::KeyAction action);
     // The speed the pupil chose, in % of the recording's (100 at start).
     int speedPercent() const { return speedPercent_; }
+    // Whether the learner tools are on (`outils_eleve` of the settings file).
+    bool toolsEnabled() const { return toolsEnabled_; }
+
+    // Moves playback to `ms` of the recording (LearnerTools.cpp); nothing
+    // while no title is open.
+    void seekToMs(qint64 ms);
 
 Q_SIGNALS:
     // A print asked for with the print button has ended.
     void printingDone(bool ok);
+    // A gesture opened this album's title (before the player reports it).
+    void albumOpened(const content::Album& album);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -272,6 +281,17 @@ private:
 
     // The keys (Keyboard.cpp).
     void installKeys();
+    // The learner tools' keys (LearnerTools.cpp).
+    void learnerKey(player::KeyAction action);
+
+    // Names, descriptions and the Tab order of every control, for the keyboard
+    // and screen readers (Accessibility.cpp); run once the window is complete.
+    void describeControls();
+
+    // The transcript of the playing album on its page (TranscriptLink.cpp):
+    // made with the viewer; told of each title opened and each time heard.
+    void bindTranscript();
+    player::Transcript* transcript_ = nullptr;
 
     // The viewer (DocumentPanel.cpp).
     void prepareViewer();
@@ -297,4 +317,5 @@ private:
     bool openRefused_ = false;
     MessagePresenter messagePresenter_;
     int speedPercent_ = 100;
+    bool toolsEnabled_ = true;
 };

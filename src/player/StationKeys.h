@@ -20,6 +20,10 @@ enum class KeyAction {
     Slower, // a learner tool: one speed step slower
     Faster,
     NormalSpeed,
+    PreviousSentence, // a learner tool: replay the sentence, or the one before
+    NextSentence,
+    RepeatPause, // a learner tool: pause after each sentence, on or off
+    Loop,        // a learner tool: mark A, mark B, clear
     VolumeUp, // the volume bar, 5 up
     VolumeDown,
     ListUp, // the album list's selection, as its own keys move it

@@ -92,6 +92,14 @@ private Q_SLOTS:
         row("tools off: no speed key", Qt::Key_Minus, none, false, false, kNone);
         row("tools off: space still plays", Qt::Key_Space, none, false, false,
             int(KeyAction::PlayPause));
+        row("ctrl+left", Qt::Key_Left, ctrl, false, true, int(KeyAction::PreviousSentence));
+        row("held ctrl+right repeats", Qt::Key_Right, ctrl, true, true,
+            int(KeyAction::NextSentence));
+        row("tools off: no sentence key", Qt::Key_Right, ctrl, false, false, kNone);
+        row("a", Qt::Key_A, none, false, true, int(KeyAction::RepeatPause));
+        row("held a toggles once", Qt::Key_A, none, true, true, kNone);
+        row("L with caps", Qt::Key_L, shift, false, true, int(KeyAction::Loop));
+        row("tools off: no loop key", Qt::Key_L, none, false, false, kNone);
         row("ctrl+up", Qt::Key_Up, ctrl, false, true, int(KeyAction::VolumeUp));
         row("held ctrl+down", Qt::Key_Down, ctrl, true, true, int(KeyAction::VolumeDown));
         row("up", Qt::Key_Up, none, false, true, int(KeyAction::ListUp));
