@@ -24,7 +24,7 @@ enum class KeyAction {
     NextSentence,
     RepeatPause, // a learner tool: pause after each sentence, on or off
     Loop,        // a learner tool: mark A, mark B, clear
-    VolumeUp, // the volume bar, 5 up
+    VolumeUp,    // the volume bar, 5 up
     VolumeDown,
     ListUp, // the album list's selection, as its own keys move it
     ListDown,
