@@ -62,7 +62,8 @@ void SpeedButton::leaveEvent(QEvent* event) {
 
 void SpeedButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const bool down = isDown();
+    // A checked button (a tool that is on) stays down, as a pressed one.
+    const bool down = isDown() || isChecked();
     if (down)
         classic::drawEdge(p, rect(), classic::shadow, classic::highlight);
     else if (hovered_ && isEnabled())

@@ -9,7 +9,8 @@ namespace widgets {
 // A flat glyph button, 25 x 25 by default: no frame at rest, a raised one-pixel frame while the
 // pointer is over it, a lowered frame while pressed with the face shifted one pixel right and
 // down. The glyph is drawn centred, pixels of the colour of its bottom-left pixel left out; a
-// caption (setText) is drawn centred in the button's font. It takes no keyboard focus and
+// caption (setText) is drawn centred in the button's font. A checkable button shows its checked
+// state as pressed. It takes no keyboard focus and
 // shows the hand pointer.
 class SpeedButton : public QAbstractButton {
     Q_OBJECT
