@@ -21,7 +21,7 @@ constexpr int kVolumeStep = 5;
 } // namespace
 
 void TPlayerForm::installKeys() {
-    new player::KeyRouter(
+    keyRouter_ = new player::KeyRouter(
         this, ListeTitres, WB,
         [this] {
             const auto* page = qobject_cast<const ViewerPage*>(WB ? WB->page() : nullptr);
@@ -40,6 +40,7 @@ void TPlayerForm::stationKey(KeyAction action) {
     case KeyAction::Ahead:
         // Only with a title open: the player refuses a seek with none.
         if (EtatLecture == PlayState::Stopped) return;
+        repeat_.restart();
         XaudioPlayer->SeekBy(action == KeyAction::Back ? -kSeekStepMs : kSeekStepMs);
         return;
     case KeyAction::Slower:
@@ -48,10 +49,7 @@ void TPlayerForm::stationKey(KeyAction action) {
         const int speed = action == KeyAction::Slower   ? learner::slower(speedPercent_)
                           : action == KeyAction::Faster ? learner::faster(speedPercent_)
                                                         : learner::kNormalSpeed;
-        if (speed == speedPercent_) return;
-        speedPercent_ = speed;
-        XaudioPlayer->SetSpeed(speed);
-        return;
+        return setSpeed(speed);
     }
     case KeyAction::PreviousSentence:
     case KeyAction::NextSentence:

@@ -37,6 +37,7 @@ void TPlayerForm::showAlbumPage(const content::Album& album) {
 void TPlayerForm::ListeDblClick() {
     const content::Album* album = selectedAlbum();
     if (album == nullptr) return;
+    if (repeatWaiting_) endRepeatWait(false);
     switch (EtatLecture) {
     case PlayState::Stopped:
         openAlbum(*album);
@@ -58,6 +59,8 @@ void TPlayerForm::ListeDblClick() {
 void TPlayerForm::LecturePisteClick() {
     const content::Album* album = selectedAlbum();
     if (album == nullptr) return;
+    // Waiting after a sentence for the pupil to repeat it: play goes on now.
+    if (repeatWaiting_) return endRepeatWait(true);
     switch (EtatLecture) {
     case PlayState::Stopped:
         openAlbum(*album);
@@ -86,6 +89,7 @@ void TPlayerForm::LecturePisteClick() {
 }
 
 void TPlayerForm::ArretPisteClick() {
+    if (repeatWaiting_) endRepeatWait(false);
     recovery_ = Recovery::None;
     XaudioPlayer->Stop();
     EtatLecture = PlayState::Stopped;

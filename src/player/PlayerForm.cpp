@@ -19,9 +19,11 @@ constexpr int kFadeMilliseconds = 1000;
 TPlayerForm::TPlayerForm(std::unique_ptr<audio::AudioPlayer> player) : player_(std::move(player)) {
     XaudioPlayer = player_.get();
     buildDesign();
+    buildToolBar();
     prepareViewer();
     bindTranscript();
     bindHandlers();
+    bindLearnerTools();
     installKeys();
 }
 

@@ -29,6 +29,9 @@
 //              BSA: "Sommaire article"; BAG: "Sommaire général")
 
 #include "content/Catalogue.h"
+#include "learner/AbLoop.h"
+#include "learner/RepeatPause.h"
+#include "learner/SentenceMap.h"
 
 #include <QImage>
 #include <QSize>
@@ -40,6 +43,8 @@
 #include <optional>
 
 class QDialog;
+class QTimer;
+class QUrl;
 class QPrinter;
 class QWebEngineProfile;
 class QSlider;
@@ -54,6 +59,8 @@ enum class PlayerState : int;
 } // namespace audio
 namespace widgets {
 class Bevel;
+class FillMark;
+class TrackMarks;
 class ImageBox;
 class Label;
 class ListBox;
@@ -68,6 +75,7 @@ class TSlider;
 // geometry of the design, then laid out for the screen by FormCreate.
 namespace player {
 enum class KeyAction;
+class KeyRouter;
 class Transcript;
 } // namespace player
 
@@ -152,6 +160,22 @@ public:
     widgets::SpeedButton* BAG = nullptr;
     widgets::SpeedButton* Bmini = nullptr;
 
+    // The learner tools' controls, added by this program in the bar's free
+    // stretch (ToolBar.cpp): slower, the speed, faster; previous and next
+    // sentence; pause after each sentence and the A-B loop (checkable).
+    widgets::SpeedButton* slowerButton = nullptr;
+    widgets::Label* speedText = nullptr;
+    widgets::SpeedButton* fasterButton = nullptr;
+    widgets::SpeedButton* previousSentenceButton = nullptr;
+    widgets::SpeedButton* nextSentenceButton = nullptr;
+    widgets::SpeedButton* repeatButton = nullptr;
+    widgets::SpeedButton* loopButton = nullptr;
+    widgets::Bevel* toolSeparator = nullptr;
+    // How long is left of a pause after a sentence, under play and stop.
+    widgets::FillMark* repeatMark = nullptr;
+    // A and B of the loop on the position slider's track.
+    widgets::TrackMarks* loopMarks = nullptr;
+
     // The about box the "?" button shows; the program creates it after the
     // window has been shown.
     void setAboutBox(QDialog* box) { aboutBox_ = box; }
@@ -228,6 +252,13 @@ public:
     int speedPercent() const { return speedPercent_; }
     // Whether the learner tools are on (`outils_eleve` of the settings file).
     bool toolsEnabled() const { return toolsEnabled_; }
+    void setToolsEnabled(bool on);
+    // The learner tools' state, for the display and tests.
+    const learner::SentenceMap& sentences() const { return sentences_; }
+    const learner::AbLoop& abLoop() const { return loop_; }
+    bool repeatPauseOn() const { return repeat_.enabled(); }
+    // True while playback waits after a sentence for the pupil to repeat it.
+    bool waitingForRepeat() const { return repeatWaiting_; }
 
     // Moves playback to `ms` of the recording (LearnerTools.cpp); nothing
     // while no title is open.
@@ -281,8 +312,29 @@ private:
 
     // The keys (Keyboard.cpp).
     void installKeys();
-    // The learner tools' keys (LearnerTools.cpp).
+    // The learner tools (LearnerTools.cpp, ToolBar.cpp).
     void learnerKey(player::KeyAction action);
+    void buildToolBar();
+    void layoutToolBar();
+    void showSpeed();
+    void setSpeed(int percent);
+    void bindLearnerTools();
+    void newTitleForTools();
+    void learnerSentences(const std::vector<qint64>& starts, int rate);
+    void learnerPosition(quint32 offset, quint32 range);
+    void learnerDuration(quint32 seconds);
+    qint64 heardSample() const;
+    qint64 lengthSamples() const;
+    void seekToSample(qint64 sample);
+    void sentenceStep(bool forward);
+    void toggleRepeatPause();
+    void pressLoop();
+    void showLoopMarks();
+    void startRepeatWait(int ms);
+    void tickRepeatWait();
+    // Ends a pause after a sentence; `resume` plays on (the wait ran out).
+    void endRepeatWait(bool resume);
+    void selectAlbumOfPage(const QUrl& url);
 
     // Names, descriptions and the Tab order of every control, for the keyboard
     // and screen readers (Accessibility.cpp); run once the window is complete.
@@ -318,4 +370,20 @@ private:
     MessagePresenter messagePresenter_;
     int speedPercent_ = 100;
     bool toolsEnabled_ = true;
+    player::KeyRouter* keyRouter_ = nullptr;
+    // Where playback stands, as the player last reported it; positions are
+    // samples shifted right by positionShift_ (very long files only).
+    quint32 positionOffset_ = 0;
+    quint32 positionRange_ = 0;
+    int positionShift_ = 0;
+    quint32 durationSeconds_ = 0;
+    std::vector<qint64> sentenceStarts_;
+    int sampleRate_ = 0;
+    learner::SentenceMap sentences_;
+    learner::RepeatPause repeat_;
+    learner::AbLoop loop_;
+    bool repeatWaiting_ = false;
+    qint64 repeatWaitMs_ = 0;
+    QTimer* repeatTimer_ = nullptr;
+    qint64 repeatStartedMs_ = 0;
 };

@@ -46,6 +46,7 @@ void TPlayerForm::layoutButtonBar() {
     Bmini->move(bquitter->x() - Bmini->width() - 8, Bmini->y());
     Aide->move(Bmini->x() - Aide->width() - 8, Aide->y());
     Binfos->move(Aide->x() - Binfos->width() - 8, Binfos->y());
+    layoutToolBar();
 }
 
 void TPlayerForm::PeindreFond(QPainter& painter) const {

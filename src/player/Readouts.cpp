@@ -6,6 +6,7 @@
 #include "widgets/ImageBox.h"
 #include "widgets/Slider.h"
 #include "widgets/StaticText.h"
+#include "widgets/TrackMarks.h"
 
 #include <QSlider>
 
@@ -30,9 +31,13 @@ void TPlayerForm::createPositionSlider() {
     };
     PositionSlider->OnMouseUp = [this](widgets::TSlider*, const QMouseEvent&) { SliderMouseUp(); };
     SliderHeld = false;
+    loopMarks = new widgets::TrackMarks(PositionSlider, ThumbNormalImage->picture().width());
+    showLoopMarks();
 }
 
 void TPlayerForm::SliderChange() {
+    // A jump is no sentence heard to its end.
+    repeat_.restart();
     XaudioPlayer->InputSeek(PositionSlider->Position(), PositionSlider->Maximum());
 }
 
@@ -49,6 +54,7 @@ void TPlayerForm::XaudioPlayerNotifyReady() {
 }
 
 void TPlayerForm::XaudioPlayerNotifyInputPosition(quint32 offset, quint32 range) {
+    learnerPosition(offset, range);
     if (SliderHeld || PositionSlider == nullptr) return;
     PositionSlider->setPosition(player::sliderPosition(offset, range, PositionSlider->Minimum(),
                                                        PositionSlider->Maximum()));

@@ -129,5 +129,9 @@ void TPlayerForm::ChargerReglages() {
     PageJaquette = text(kGeneral, "page_jaquette", "");
     Bj->setVisible(!PageJaquette.isEmpty());
 
+    // The learner tools: "0" gives the plain station; any other value, as
+    // the default, keeps them.
+    setToolsEnabled(text(kGeneral, "outils_eleve", "1").trimmed() != QLatin1String("0"));
+
     if (pictureFailure) ui::showErrorBox(QString::fromUtf8(pictureFailure->what()));
 }

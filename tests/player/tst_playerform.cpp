@@ -235,8 +235,9 @@ private Q_SLOTS:
         auto row = [](const char* n, const char* hint, QSize glyph) {
             QTest::newRow(n) << QString::fromLatin1(n) << QString::fromUtf8(hint) << glyph;
         };
-        row("LecturePiste", "Ecouter le titre sélectionné", {19, 19});
-        row("ArretPiste", "Arrêt de la lecture", {19, 19});
+        // The design's hints, with the key of the button where it has one.
+        row("LecturePiste", "Ecouter le titre sélectionné (Espace)", {19, 19});
+        row("ArretPiste", "Arrêt de la lecture (S)", {19, 19});
         row("BAG", "Sommaire général", {20, 19});
         row("BSA", "Sommaire article", {16, 15});
         row("SpeedButton3", "Page précédente", {16, 16});

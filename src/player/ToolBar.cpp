@@ -1,0 +1,126 @@
+// The learner tools' buttons, in the button bar's free stretch between its
+// left group and its right-hand buttons; and the speed they set.
+#include "audio/AudioPlayer.h"
+#include "learner/Speed.h"
+#include "player/DesignHelpers.h"
+#include "player/PlayerForm.h"
+#include "player/StationKeys.h"
+#include "ui/ErrorBox.h"
+#include "widgets/Bevel.h"
+#include "widgets/FillMark.h"
+#include "widgets/Label.h"
+#include "widgets/Panel.h"
+#include "widgets/SpeedButton.h"
+
+using player::KeyAction;
+
+namespace {
+
+constexpr int kToolsLeft = 284; // after the left group's last separator
+constexpr int kSpeedTextWidth = 36;
+constexpr int kMargin = 4; // kept free before the right-hand buttons
+
+// A hint that names the key: "Plus lent (-)".
+QString hintWithKey(const QString& hint, KeyAction action) {
+    return hint + QStringLiteral(" (") + player::keyNameOf(action) + QLatin1Char(')');
+}
+
+} // namespace
+
+void TPlayerForm::buildToolBar() {
+    using design::place;
+    auto tool = [this](const char* name, const QString& hint, const char* glyph, KeyAction action) {
+        auto* button = place<widgets::SpeedButton>(Panel2, QString::fromLatin1(name), 0, 1, 25, 25);
+        button->setToolTip(hintWithKey(hint, action));
+        button->setGlyph(design::picture(QString::fromLatin1(glyph)));
+        button->hide();
+        connect(button, &QAbstractButton::clicked, this,
+                [this, action] { ui::guarded([&] { stationKey(action); }); });
+        return button;
+    };
+    slowerButton =
+        tool("slowerButton", QStringLiteral("Plus lent"), "tool_slower", KeyAction::Slower);
+    speedText =
+        place<widgets::Label>(Panel2, QStringLiteral("speedText"), 0, 7, kSpeedTextWidth, 14);
+    speedText->setFont(design::typeface(QStringLiteral("MS Sans Serif"), 12, true));
+    speedText->setAlignment(Qt::AlignHCenter);
+    speedText->setToolTip(hintWithKey(QStringLiteral("Vitesse normale"), KeyAction::NormalSpeed));
+    speedText->hide();
+    fasterButton =
+        tool("fasterButton", QStringLiteral("Plus rapide"), "tool_faster", KeyAction::Faster);
+    toolSeparator = place<widgets::Bevel>(Panel2, QStringLiteral("toolSeparator"), 0, 2, 9, 25);
+    toolSeparator->hide();
+    previousSentenceButton = tool("previousSentenceButton", QStringLiteral("Phrase précédente"),
+                                  "tool_previous", KeyAction::PreviousSentence);
+    nextSentenceButton = tool("nextSentenceButton", QStringLiteral("Phrase suivante"), "tool_next",
+                              KeyAction::NextSentence);
+    repeatButton = tool("repeatButton", QStringLiteral("Pause après chaque phrase"), "tool_repeat",
+                        KeyAction::RepeatPause);
+    loopButton = tool("loopButton", QStringLiteral("Boucle A-B"), "tool_loop", KeyAction::Loop);
+    // They show their state as pressed; a click runs the key, which sets it.
+    for (widgets::SpeedButton* b : {repeatButton, loopButton}) {
+        b->setCheckable(true);
+        connect(b, &QAbstractButton::clicked, b, [this, b] {
+            b->setChecked(b == repeatButton ? repeat_.enabled()
+                                            : loop_.stage() != learner::AbLoop::Stage::Off);
+        });
+    }
+    showSpeed();
+
+    // The keys of play/pause and stop named in their hints.
+    LecturePiste->setToolTip(hintWithKey(LecturePiste->toolTip(), KeyAction::PlayPause));
+    ArretPiste->setToolTip(hintWithKey(ArretPiste->toolTip(), KeyAction::Stop));
+
+    // The wait after a sentence, filling under play and stop.
+    repeatMark =
+        place<widgets::FillMark>(Panel3, QStringLiteral("repeatMark"), LecturePiste->x(),
+                                 LecturePiste->y() + LecturePiste->height(),
+                                 ArretPiste->x() + ArretPiste->width() - LecturePiste->x(), 3);
+    repeatMark->setToolTip(QStringLiteral("Répète la phrase"));
+    repeatMark->hide();
+}
+
+// Left to right from the left group; all hidden when the stretch is too
+// narrow for them (the keys still work) or the tools are off.
+void TPlayerForm::layoutToolBar() {
+    QWidget* const row[] = {slowerButton,           speedText,          fasterButton, toolSeparator,
+                            previousSentenceButton, nextSentenceButton, repeatButton, loopButton};
+    int x = kToolsLeft;
+    for (QWidget* w : row) {
+        w->move(x, w->y());
+        x += w->width();
+    }
+    int limit = Panel2->width();
+    for (QWidget* right : {static_cast<QWidget*>(Binfos), static_cast<QWidget*>(Aide)})
+        if (!right->isHidden()) limit = std::min(limit, right->x());
+    const bool shown = toolsEnabled_ && x + kMargin <= limit;
+    for (QWidget* w : row)
+        w->setVisible(shown);
+}
+
+void TPlayerForm::setToolsEnabled(bool on) {
+    toolsEnabled_ = on;
+    if (keyRouter_) keyRouter_->setToolsEnabled(on);
+    if (!on) {
+        // The plain station: nothing of the tools goes on behind the pupil.
+        if (repeatWaiting_) endRepeatWait(true);
+        repeat_.setEnabled(false);
+        loop_.clear();
+        showLoopMarks();
+        if (speedPercent_ != learner::kNormalSpeed) setSpeed(learner::kNormalSpeed);
+    }
+    if (slowerButton && Panel2->width() > 0) layoutToolBar();
+}
+
+void TPlayerForm::setSpeed(int percent) {
+    if (percent == speedPercent_) return;
+    speedPercent_ = percent;
+    XaudioPlayer->SetSpeed(percent);
+    showSpeed();
+}
+
+void TPlayerForm::showSpeed() {
+    if (speedText) speedText->setText(learner::speedLabel(speedPercent_));
+    if (slowerButton) slowerButton->setEnabled(speedPercent_ > learner::kSlowestSpeed);
+    if (fasterButton) fasterButton->setEnabled(speedPercent_ < learner::kFastestSpeed);
+}

@@ -1,0 +1,350 @@
+// The learner tools on the real window: their buttons in the bar, the
+// settings key, the sentence steps, the pause after each sentence, the A-B
+// loop, and the album list following the page shown.
+
+#include "RecordingAudioPlayer.h"
+#include "Station.h"
+#include "player/PageRendering.h"
+#include "player/PlayerForm.h"
+#include "player/StationKeys.h"
+#include "ui/ErrorBox.h"
+#include "widgets/Bevel.h"
+#include "widgets/FillMark.h"
+#include "widgets/Label.h"
+#include "widgets/ListBox.h"
+#include "widgets/Panel.h"
+#include "widgets/SpeedButton.h"
+#include "widgets/TrackMarks.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+#include <QtTest>
+
+using player::KeyAction;
+
+namespace {
+constexpr int kRate = 44100;
+constexpr qint64 kLength = 10 * kRate; // a ten-second title
+constexpr int kPageWait = 10000;
+
+qint64 at(double seconds) {
+    return qint64(seconds * kRate);
+}
+} // namespace
+
+class TestLearnerTools : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    QStringList errors_;
+
+    QString makeFolder(const QString& name, const QByteArray& ini) const {
+        const QString root = folder_.filePath(name);
+        writeFile(root, QStringLiteral("01 One/One.mp3"), QByteArray(1000, '\0'));
+        writeFile(root, QStringLiteral("01 One/index.htm"), page("ONE"));
+        writeFile(root, QStringLiteral("02 Two/Two.mp3"), QByteArray(1000, '\0'));
+        writeFile(root, QStringLiteral("02 Two/index.htm"), page("TWO"));
+        writeFile(root, QStringLiteral("accueil.htm"),
+                  page("HOME", "<a id='two' href='02%20Two/index.htm'>two</a>"));
+        if (!ini.isNull()) writeFile(root, QStringLiteral("lurn.ini"), ini);
+        return root;
+    }
+
+    // A station playing album one, as the player reports it: its sentences
+    // at 0, 2 and 5 s of a ten-second title, heard at `heard` s.
+    Station playing(double heard, std::vector<qint64> starts = {0, at(2), at(5)}) {
+        Station s = startStationIn(folder_.filePath(QStringLiteral("plain")));
+        s.form->ListeTitres->setCurrentRow(0);
+        s.form->ListeDblClick();
+        Q_EMIT s.audio->NotifyStreamDuration(10);
+        Q_EMIT s.audio->NotifySentences(starts, kRate);
+        hear(s, heard);
+        return s;
+    }
+    static void hear(const Station& s, double seconds) {
+        Q_EMIT s.audio->NotifyInputPosition(quint32(at(seconds)), quint32(kLength));
+    }
+    static QString last(const Station& s) {
+        return s.commands->isEmpty() ? QString() : s.commands->last();
+    }
+    static QString seekTo(double seconds) {
+        return QStringLiteral("InputSeek(%1,%2)").arg(at(seconds)).arg(kLength);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        makeFolder(QStringLiteral("plain"), QByteArray());
+        makeFolder(QStringLiteral("off"), "[General]\r\noutils_eleve=0\r\n");
+        makeFolder(QStringLiteral("other"), "[General]\r\noutils_eleve=oui\r\n");
+    }
+    void init() {
+        errors_.clear();
+        ui::setErrorPresenter([this](const QString& text) { errors_ << text; });
+    }
+    void cleanup() {
+        ui::setErrorPresenter({});
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+    }
+
+    // The tools sit in the bar's free stretch, right of its left group and
+    // clear of its right-hand buttons, in the order of their keys; hidden
+    // where the stretch is too narrow, or when the settings file says "0".
+    void toolsInTheBar_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("1024x768") << "plain" << QSize(1024, 768) << true;
+        QTest::newRow("1920x1080") << "plain" << QSize(1920, 1080) << true;
+        QTest::newRow("800x600") << "plain" << QSize(800, 600) << false;
+        QTest::newRow("640x480") << "plain" << QSize(640, 480) << false;
+        QTest::newRow("outils_eleve=0") << "off" << QSize(1024, 768) << false;
+        QTest::newRow("other values count as 1") << "other" << QSize(1024, 768) << true;
+    }
+    void toolsInTheBar() {
+        QFETCH(QString, folder);
+        QFETCH(QSize, screen);
+        QFETCH(bool, shown);
+        const Station s = startStationIn(folder_.filePath(folder), screen);
+        TPlayerForm& f = *s.form;
+        const QList<QWidget*> tools = {
+            f.slowerButton,           f.speedText,          f.fasterButton, f.toolSeparator,
+            f.previousSentenceButton, f.nextSentenceButton, f.repeatButton, f.loopButton};
+        int x = f.Bevel3->x() + f.Bevel3->width();
+        for (QWidget* w : tools) {
+            QCOMPARE(w->parentWidget(), f.Panel2);
+            QCOMPARE(!w->isHidden(), shown);
+            QVERIFY2(w->x() >= x, qPrintable(w->objectName()));
+            x = w->x() + w->width();
+        }
+        if (shown) QVERIFY(x <= f.Binfos->x());
+        QCOMPARE(f.speedText->text(), QStringLiteral("100\u00a0%"));
+    }
+
+    void hintsNameTheKeys_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("slower") << "slowerButton"
+                                << "Plus lent (-)";
+        QTest::newRow("faster") << "fasterButton"
+                                << "Plus rapide (+)";
+        QTest::newRow("previous") << "previousSentenceButton"
+                                  << "Phrase précédente (Ctrl+Gauche)";
+        QTest::newRow("next") << "nextSentenceButton"
+                              << "Phrase suivante (Ctrl+Droite)";
+        QTest::newRow("repeat") << "repeatButton"
+                                << "Pause après chaque phrase (A)";
+        QTest::newRow("loop") << "loopButton"
+                              << "Boucle A-B (L)";
+    }
+    void hintsNameTheKeys() {
+        QFETCH(QString, name);
+        QFETCH(QString, hint);
+        const Station s = startStationIn(folder_.filePath(QStringLiteral("plain")));
+        auto* button = s.form->findChild<widgets::SpeedButton*>(name);
+        QVERIFY(button);
+        QCOMPARE(button->toolTip(), hint);
+        QVERIFY(!button->glyph().isNull());
+    }
+
+    // The speed buttons step by ten points and show the speed; each stops
+    // at its end of the range.
+    void speedButtons() {
+        const Station s = startStationIn(folder_.filePath(QStringLiteral("plain")));
+        TPlayerForm& f = *s.form;
+        f.slowerButton->click();
+        QCOMPARE(last(s), QStringLiteral("SetSpeed(90)"));
+        QCOMPARE(f.speedText->text(), QStringLiteral("90\u00a0%"));
+        for (int i = 0; i < 6; ++i)
+            f.slowerButton->click();
+        QCOMPARE(f.speedPercent(), 50);
+        QVERIFY(!f.slowerButton->isEnabled());
+        f.stationKey(KeyAction::NormalSpeed);
+        QCOMPARE(f.speedText->text(), QStringLiteral("100\u00a0%"));
+        for (int i = 0; i < 5; ++i)
+            f.fasterButton->click();
+        QCOMPARE(last(s), QStringLiteral("SetSpeed(150)"));
+        QVERIFY(!f.fasterButton->isEnabled());
+        QVERIFY(f.slowerButton->isEnabled());
+    }
+
+    // Previous / replay and next, from where playback is heard.
+    void sentenceSteps_data() {
+        QTest::addColumn<double>("heard");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("replay: 1 s into the second") << 3.0 << false << seekTo(2);
+        QTest::newRow("previous: early in the second") << 2.3 << false << seekTo(0);
+        QTest::newRow("replay in the first") << 0.2 << false << seekTo(0);
+        QTest::newRow("next from the first") << 0.2 << true << seekTo(2);
+        QTest::newRow("next from the second") << 4.9 << true << seekTo(5);
+        QTest::newRow("no next in the last") << 7.0 << true << QString();
+    }
+    void sentenceSteps() {
+        QFETCH(double, heard);
+        QFETCH(bool, forward);
+        QFETCH(QString, sent);
+        const Station s = playing(heard);
+        const qsizetype before = s.commands->size();
+        s.form->stationKey(forward ? KeyAction::NextSentence : KeyAction::PreviousSentence);
+        if (sent.isEmpty()) {
+            QCOMPARE(s.commands->size(), before);
+        } else {
+            QCOMPARE(last(s), sent);
+        }
+    }
+
+    void sentenceStepsNeedATitleAndItsSentences() {
+        const Station s = startStationIn(folder_.filePath(QStringLiteral("plain")));
+        s.form->stationKey(KeyAction::NextSentence);
+        QVERIFY(s.commands->filter(QStringLiteral("InputSeek")).isEmpty());
+        // Playing, the sentences not yet found: nothing either.
+        s.form->ListeTitres->setCurrentRow(0);
+        s.form->ListeDblClick();
+        hear(s, 3);
+        s.form->stationKey(KeyAction::PreviousSentence);
+        QVERIFY(s.commands->filter(QStringLiteral("InputSeek")).isEmpty());
+    }
+
+    // At the end of a sentence playback pauses by itself, for 1.5 times its
+    // length (at least 1.5 s), showing the wait, then goes on.
+    void pauseAfterEachSentence() {
+        const Station s = playing(0.1, {0, at(0.6), at(5)});
+        TPlayerForm& f = *s.form;
+        f.stationKey(KeyAction::RepeatPause);
+        QVERIFY(f.repeatPauseOn());
+        QVERIFY(f.repeatButton->isChecked());
+        hear(s, 0.4);
+        QVERIFY(!f.waitingForRepeat());
+        hear(s, 0.66); // the first sentence (0.6 s) has ended
+        QCOMPARE(last(s), QStringLiteral("Pause"));
+        QVERIFY(f.waitingForRepeat());
+        QCOMPARE(f.EtatLecture, TPlayerForm::PlayState::Paused);
+        QVERIFY(f.repeatMark->isVisible() || !f.isVisible());
+        QVERIFY(!f.repeatMark->isHidden());
+        QTest::qWait(700);
+        QVERIFY(f.waitingForRepeat());
+        QVERIFY(f.repeatMark->fraction() > 0.3 && f.repeatMark->fraction() < 0.7);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.waitingForRepeat(), 3000);
+        QCOMPARE(last(s), QStringLiteral("Play"));
+        QCOMPARE(f.EtatLecture, TPlayerForm::PlayState::Playing);
+        QVERIFY(f.repeatMark->isHidden());
+        // The next sentence end pauses again; play/pause goes on at once.
+        hear(s, 3.0);
+        hear(s, 5.05);
+        QVERIFY(f.waitingForRepeat());
+        f.LecturePisteClick();
+        QVERIFY(!f.waitingForRepeat());
+        QCOMPARE(last(s), QStringLiteral("Play"));
+        QCOMPARE(f.EtatLecture, TPlayerForm::PlayState::Playing);
+        // Off again: no more pauses.
+        f.stationKey(KeyAction::RepeatPause);
+        hear(s, 9.0);
+        QVERIFY(!f.waitingForRepeat());
+        QVERIFY(!f.repeatButton->isChecked());
+    }
+
+    // A jump (slider, 5 s keys, another title, a stop) is no sentence heard
+    // to its end; a stop during the wait ends it without playing.
+    void jumpsDoNotPause() {
+        const Station s = playing(0.1);
+        TPlayerForm& f = *s.form;
+        f.stationKey(KeyAction::RepeatPause);
+        f.stationKey(KeyAction::Ahead);
+        hear(s, 5.1);
+        QVERIFY(!f.waitingForRepeat());
+        hear(s, 7.0);
+        hear(s, 1.0); // wound back by the player
+        f.stationKey(KeyAction::Back);
+        hear(s, 1.9);
+        hear(s, 2.1);
+        QVERIFY(f.waitingForRepeat());
+        f.ArretPisteClick();
+        QVERIFY(!f.waitingForRepeat());
+        QTest::qWait(200);
+        QCOMPARE(last(s), QStringLiteral("Stop"));
+    }
+
+    // The first press marks A, the second B; from B playback goes back to A
+    // until a third press clears the loop. A and B show on the track.
+    void abLoop() {
+        const Station s = playing(1.0);
+        TPlayerForm& f = *s.form;
+        widgets::TrackMarks* marks = f.loopMarks;
+        QVERIFY(marks);
+        QVERIFY(marks->isHidden());
+        f.stationKey(KeyAction::Loop);
+        QVERIFY(f.loopButton->isChecked());
+        QVERIFY(!marks->isHidden());
+        QCOMPARE(*marks->a(), 0.1);
+        QVERIFY(!marks->b());
+        hear(s, 3.0);
+        f.stationKey(KeyAction::Loop);
+        QCOMPARE(*marks->b(), 0.3);
+        hear(s, 2.9);
+        QVERIFY(s.commands->filter(QStringLiteral("InputSeek")).isEmpty()); // not before B
+        hear(s, 3.05);
+        QCOMPARE(last(s), seekTo(1.0));
+        hear(s, 1.0);
+        f.stationKey(KeyAction::Loop);
+        QVERIFY(!f.loopButton->isChecked());
+        QVERIFY(marks->isHidden());
+        hear(s, 3.1);
+        QCOMPARE(last(s), seekTo(1.0)); // nothing more sent
+        QCOMPARE(s.commands->filter(QStringLiteral("InputSeek")).size(), 1);
+        // A new title clears a loop.
+        f.stationKey(KeyAction::Loop);
+        f.ListeTitres->setCurrentRow(1);
+        f.ListeDblClick();
+        QCOMPARE(f.abLoop().stage(), learner::AbLoop::Stage::Off);
+        QVERIFY(marks->isHidden());
+    }
+
+    // "0" gives the plain station: no tool keys, the playback keys stay.
+    void toolsOff() {
+        const Station s = startStationIn(folder_.filePath(QStringLiteral("off")));
+        TPlayerForm& f = *s.form;
+        QVERIFY(!f.toolsEnabled());
+        f.ListeTitres->setCurrentRow(0);
+        f.ListeDblClick();
+        Q_EMIT s.audio->NotifySentences({0, at(2)}, kRate);
+        hear(s, 3);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f, 5000));
+        const qsizetype before = s.commands->size();
+        for (int key : {int(Qt::Key_Minus), int(Qt::Key_A), int(Qt::Key_L)})
+            QTest::keyClick(f.ListeTitres, Qt::Key(key));
+        QTest::keyClick(f.ListeTitres, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(s.commands->size(), before);
+        QTest::keyClick(f.ListeTitres, Qt::Key_Space);
+        QCOMPARE(last(s), QStringLiteral("Pause"));
+    }
+
+    // An album's own page reached by a link selects its line, without
+    // playing: play then plays what the page shows.
+    void listFollowsThePage() {
+        const Station s = startStationIn(folder_.filePath(QStringLiteral("plain")));
+        TPlayerForm& f = *s.form;
+        QCOMPARE(f.ListeTitres->currentRow(), -1);
+        f.AfficherPage(f.albums()[1].page);
+        QTRY_COMPARE_WITH_TIMEOUT(f.ListeTitres->currentRow(), 1, kPageWait);
+        QVERIFY(s.commands->filter(QStringLiteral("InputOpen")).isEmpty());
+        f.LecturePisteClick();
+        QVERIFY(last(s).startsWith(QStringLiteral("InputOpen")));
+        QVERIFY(last(s).contains(QStringLiteral("Two.mp3")));
+        // A page that is no album's leaves the line alone.
+        f.BAGClick();
+        QTest::qWait(300);
+        QCOMPARE(f.ListeTitres->currentRow(), 1);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    player::drawPagesInSoftware();
+    QApplication app(argc, argv);
+    TestLearnerTools test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_learnertools.moc"
