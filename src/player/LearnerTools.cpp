@@ -113,7 +113,9 @@ void TPlayerForm::learnerPosition(quint32 offset, quint32 range) {
         seekToSample(*a);
         return;
     }
-    if (const auto pause = repeat_.onPosition(at, sentences_, sampleRate_)) startRepeatWait(*pause);
+    // The wait follows the sentence as heard: longer when slowed down.
+    const int heardRate = sampleRate_ * speedPercent_ / 100;
+    if (const auto pause = repeat_.onPosition(at, sentences_, heardRate)) startRepeatWait(*pause);
 }
 
 void TPlayerForm::seekToSample(qint64 sample) {
