@@ -399,6 +399,33 @@ def bmp8(rows, keep=()):
     return _bmp(w, h, 8, palette, lambda y: bytes(idx[y]))
 
 
+# The 16 colours of the standard Windows (VGA) palette, in its order.
+VGA16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
+         (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
+         (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
+         (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+
+
+def bmp4(rows, key):
+    """16-colour bitmap in the VGA palette. Pixels of the key colour (which
+    must be one of the 16) keep it; every other pixel takes the nearest of
+    the 15 others, so no subject pixel can turn into the key."""
+    assert key in VGA16, 'the key colour is not a VGA colour'
+    h, w = len(rows), len(rows[0])
+    others = [i for i, c in enumerate(VGA16) if c != key]
+
+    def nearest(c):
+        if c == key:
+            return VGA16.index(key)
+        return min(others, key=lambda i: (sum((c[k] - VGA16[i][k]) ** 2 for k in range(3)), i))
+    idx = [[nearest(c) for c in row] for row in rows]
+
+    def row_bytes(y):
+        r = idx[y] + [0] * (w % 2)
+        return bytes((r[i] << 4) | r[i + 1] for i in range(0, len(r), 2))
+    return _bmp(w, h, 4, VGA16, row_bytes)
+
+
 def png(rows, alpha=None):
     """PNG file: RGB, or RGBA when `alpha` rows (0-255) are given."""
     h, w = len(rows), len(rows[0])
@@ -667,6 +694,145 @@ def draw_speaker():
     return cv.glyph_rgb()
 
 
+# ------------------------------------------------- learner tools (16 colours)
+
+NAVY = (0, 0, 128)
+BLUE = (0, 0, 255)
+RED = (255, 0, 0)
+YELLOW = (255, 255, 0)
+SILVER = (192, 192, 192)
+GREY = (128, 128, 128)
+
+
+def flat_outlined(cv, shape, colour):
+    """A flat shape in a black outline, both hard-edged: a 16-colour glyph
+    has no room for blended edges."""
+    cv.fill(Dilate(shape, 0.5), BLACK, aa=False)
+    cv.fill(Erode(shape, 0.5), colour, aa=False)
+
+
+def gauge(angle):
+    """A speed dial, its needle at angle degrees (y down, -90 straight up)."""
+    cv = Canvas(16, 16, GREEN)
+    cx, cy = 8.0, 11.0
+    dial = Inter(Ellipse(cx, cy, 7.5), Rect(0, 0, 16, 13.5))
+    flat_outlined(cv, dial, WHITE)
+    cv.fill(Arc(cx, cy, 5.2, 7.0, -180, -112), BLUE, aa=False)
+    cv.fill(Arc(cx, cy, 5.2, 7.0, -68, 0), RED, aa=False)
+    a = math.radians(angle)
+    tip = (cx + 5.6 * math.cos(a), cy + 5.6 * math.sin(a))
+    cv.fill(Line((cx, cy), tip, 2.0), BLACK, aa=False)
+    cv.fill(Ellipse(cx, cy, 1.5), BLACK, aa=False)
+    return cv.glyph_rgb()
+
+
+def draw_slower():
+    """The dial's needle in its slow (blue) end."""
+    return gauge(-135)
+
+
+def draw_faster():
+    """The dial's needle in its fast (red) end."""
+    return gauge(-45)
+
+
+def bubble(cv, x0, y0, x1, y1, tail, colour):
+    """A speech bubble with its tail, a triangle of three points."""
+    b = Union(RoundRect(x0, y0, x1, y1, 2.5), Poly(tail))
+    flat_outlined(cv, b, colour)
+
+
+def sentence_bubble():
+    """A glyph with the white speech bubble that stands for a sentence."""
+    cv = Canvas(16, 16, GREEN)
+    bubble(cv, 0.5, 1.5, 15.5, 11.5, [(3.5, 10), (3.5, 14.5), (8, 10)], WHITE)
+    return cv
+
+
+def sentence_step(back):
+    """The sentence bubble with a step mark: |< back, >| on."""
+    cv = sentence_bubble()
+    bar = Rect(4, 3, 6, 10)
+    tri = Poly([(6.2, 6.5), (12, 3), (12, 10)])
+    if not back:
+        bar = Rect(10, 3, 12, 10)
+        tri = Poly([(9.8, 6.5), (4, 3), (4, 10)])
+    cv.fill(Union(bar, tri), BLUE, aa=False)
+    return cv.glyph_rgb()
+
+
+def draw_previous():
+    return sentence_step(True)
+
+
+def draw_next():
+    return sentence_step(False)
+
+
+def draw_repeat():
+    """The sentence bubble with pause bars: a wait after each sentence."""
+    cv = sentence_bubble()
+    cv.fill(Union(Rect(5, 3, 7, 10), Rect(9, 3, 11, 10)), RED, aa=False)
+    return cv.glyph_rgb()
+
+
+LOOP_ARROW = [
+    "................",
+    "....########....",
+    "...##########...",
+    "..###......###..",
+    "..##........##..",
+    "######......##..",
+    ".####.......##..",
+    "..##............",
+]
+
+
+def draw_loop():
+    """A-B under an arrow that goes back from B to A."""
+    cv = Canvas(16, 16, GREEN)
+    cv.fill(glyph_cells(LOOP_ARROW, 0, 0), RED, aa=False)
+    cv.fill(text_cells('A', FONT_5X7, 1, 8), NAVY, aa=False)
+    cv.fill(text_cells('B', FONT_5X7, 10, 8), NAVY, aa=False)
+    cv.fill(Rect(7, 11, 9, 12), NAVY, aa=False)
+    return cv.glyph_rgb()
+
+
+def draw_record():
+    """A microphone on its stand, with the red dot of recording."""
+    cv = Canvas(16, 16, GREEN)
+    cv.fill(Arc(6.5, 7.5, 3.6, 4.6, 0, 180), BLACK, aa=False)              # holder
+    cv.fill(Rect(6, 12, 7, 14), BLACK, aa=False)
+    cv.fill(Rect(3, 14, 10, 15), BLACK, aa=False)
+    flat_outlined(cv, RoundRect(3.5, 1.5, 9.5, 10.5, 3), SILVER)
+    for y in (4, 6, 8):
+        cv.fill(Rect(4.5, y, 8.5, y + 1), GREY, aa=False)                 # grille
+    flat_outlined(cv, Ellipse(12.5, 3.5, 3.0), RED)
+    return cv.glyph_rgb()
+
+
+def draw_listen():
+    """A smiling face wearing headphones: the pupil hearing their own voice."""
+    cv = Canvas(16, 16, GREEN)
+    flat_outlined(cv, Ellipse(8, 9, 5.5, 5.8), YELLOW)
+    cv.fill(Pixels([(6, 8), (10, 8)]), BLACK)
+    cv.fill(Pixels([(6, 11), (7, 12), (8, 12), (9, 12), (10, 11)]), BLACK)
+    cv.fill(Arc(8, 9, 6.2, 7.4, -180, 0), BLACK, aa=False)                 # head band
+    for x0 in (0.5, 12.5):
+        flat_outlined(cv, RoundRect(x0, 6.5, x0 + 3, 13, 1), RED)
+    return cv.glyph_rgb()
+
+
+def draw_compare():
+    """Two speech bubbles: the model's (white) and the pupil's (yellow)."""
+    cv = Canvas(16, 16, GREEN)
+    bubble(cv, 0.5, 0.5, 10, 8.5, [(2.5, 7), (2.5, 11), (6, 7)], WHITE)
+    cv.fill(Union(Rect(2, 2, 8, 3), Rect(2, 4, 6, 5)), BLUE, aa=False)
+    bubble(cv, 6, 5.5, 15.5, 13.5, [(13.5, 12), (13.5, 15.5), (10, 12)], YELLOW)
+    cv.fill(Union(Rect(8, 7, 14, 8), Rect(8, 9, 12, 10)), RED, aa=False)
+    return cv.glyph_rgb()
+
+
 # ------------------------------------------------------------------ main
 
 def main_pictures():
@@ -689,6 +855,15 @@ def main_pictures():
         'mail.bmp': bmp24(draw_mail()),
         'cd.bmp': bmp24(draw_cd()),
         'info.bmp': bmp24(draw_info()),
+        'tool_slower.bmp': bmp4(draw_slower(), GREEN),
+        'tool_faster.bmp': bmp4(draw_faster(), GREEN),
+        'tool_previous.bmp': bmp4(draw_previous(), GREEN),
+        'tool_next.bmp': bmp4(draw_next(), GREEN),
+        'tool_repeat.bmp': bmp4(draw_repeat(), GREEN),
+        'tool_loop.bmp': bmp4(draw_loop(), GREEN),
+        'tool_record.bmp': bmp4(draw_record(), GREEN),
+        'tool_listen.bmp': bmp4(draw_listen(), GREEN),
+        'tool_compare.bmp': bmp4(draw_compare(), GREEN),
     }
 
 
