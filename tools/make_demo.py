@@ -6,7 +6,9 @@ scripts into MP3 files.
   make_demo.py scripts DEMO TMP    writes one script per album into TMP
   make_demo.py content DEMO [TMP]  writes lurn.ini, the pictures and the
                                    pages; TMP/durations.txt, when present,
-                                   gives each album's length in seconds
+                                   gives each album's length in seconds, and
+                                   TMP/lines.txt each spoken line's, from
+                                   which each album's WebVTT file is timed
 
 A script line reads  voice|pause after, in seconds|text.
 """
@@ -296,6 +298,7 @@ a { color: #1d4f9a; }
 .albums li { margin: 6px 0; padding: 6px; border-radius: 8px; background: #f6f9ff; }
 .albums img { width: 40px; height: 40px; vertical-align: middle; margin-right: 10px; }
 .dialogue td { padding: 3px 8px; vertical-align: top; }
+.dialogue .vellacor-cue-playing { background: #ffe98a; border-radius: 4px; }
 .qui { font-weight: bold; color: #a0301e; white-space: nowrap; }
 .vocab { border-collapse: collapse; }
 .vocab th, .vocab td { border: 1px solid #9db6d8; padding: 4px 12px; text-align: left; }
@@ -419,10 +422,19 @@ body { font-family: Arial, Helvetica, sans-serif; margin: 16px; color: #222; bac
     return page('Jaquette', body, css)
 
 
+def cue_id(n):
+    """The identifier of the album's n-th spoken line (from 1): its cue in the
+    WebVTT file and the id of its place in the page's transcript."""
+    return 'l%d' % n
+
+
 def album_page(lesson, back):
-    lines = ''.join('<tr><td class="qui">%s</td><td>%s</td></tr>\n' % (ent(who or 'Narrator'), ent(text))
-                    for who, _, text, _ in spoken(lesson)[:len(lesson['dialogue']) + 1])
-    repeat = ', '.join(ent(en) for en, _ in lesson['words'])
+    lines = ''.join('<tr id="%s"><td class="qui">%s</td><td>%s</td></tr>\n'
+                    % (cue_id(n), ent(who or 'Narrator'), ent(text))
+                    for n, (who, _, text, _) in enumerate(spoken(lesson)[:len(lesson['dialogue']) + 1], 1))
+    listen = len(lesson['dialogue']) + 2
+    repeat = ', '.join('<span id="%s">%s</span>' % (cue_id(listen + n), ent(en))
+                       for n, (en, _) in enumerate(lesson['words'], 1))
     vocab = ''.join('<tr><td>%s</td><td>%s</td></tr>\n' % (ent(en), ent(fr))
                     for en, fr in lesson['words'])
     body = f"""<div class="carte haut">
@@ -432,7 +444,7 @@ def album_page(lesson, back):
 <div class="carte">
 <h2>{ent('Le texte')}</h2>
 <table class="dialogue">
-{lines}<tr><td class="qui">Narrator</td><td>Now listen and repeat.</td></tr>
+{lines}<tr id="{cue_id(listen)}"><td class="qui">Narrator</td><td>Now listen and repeat.</td></tr>
 <tr><td class="qui"></td><td><i>{repeat}</i></td></tr>
 </table>
 </div>
@@ -445,6 +457,29 @@ def album_page(lesson, back):
 <p class="pied"><a href="{back}">{ent("Retour à l'accueil")}</a></p>
 """
     return page(title(lesson), body)
+
+
+# --------------------------------------------------------------- WebVTT
+
+# Seconds of silence before the first line (make_demo.sh's lead.wav).
+LEAD_IN = 0.5
+
+
+def vtt_time(seconds):
+    ms = int(round(seconds * 1000))
+    return '%02d:%02d:%02d.%03d' % (ms // 3600000, ms // 60000 % 60, ms // 1000 % 60, ms % 1000)
+
+
+def album_vtt(lesson, lengths):
+    """The album's cues: one per spoken line, from the end of the pause
+    before it to the end of its voice, as make_demo.sh joins them."""
+    out = ['WEBVTT', '']
+    t = LEAD_IN
+    for n, (_, _, text, pause) in enumerate(spoken(lesson), 1):
+        end = t + lengths[n]
+        out += [cue_id(n), '%s --> %s' % (vtt_time(t), vtt_time(end)), text, '']
+        t = end + pause
+    return '\n'.join(out)
 
 
 # --------------------------------------------------------------- writers
@@ -498,10 +533,19 @@ def write_content(demo, tmp):
     for name, text in (('accueil.htm', accueil()), ('infos.htm', infos()),
                        ('jaquette.htm', jaquette(durations))):
         write(os.path.join(demo, name), text.replace('\n', '\r\n').encode('ascii'))
+    lengths = {}
+    path = os.path.join(tmp or '', 'lines.txt')
+    if tmp and os.path.exists(path):
+        for line in open(path, encoding='ascii'):
+            folder, n, secs = line.rstrip('\n').split('|')
+            lengths.setdefault(folder, {})[int(n)] = float(secs)
     for lesson in LESSONS:
         text = album_page(lesson, '../accueil.htm')
         write(os.path.join(demo, lesson['folder'], lesson['page']),
               text.replace('\n', '\r\n').encode('ascii'))
+        if lesson['folder'] in lengths:
+            write(os.path.join(demo, lesson['folder'], lesson['sound'][:-4] + '.vtt'),
+                  album_vtt(lesson, lengths[lesson['folder']]).encode('ascii'))
 
 
 def main():

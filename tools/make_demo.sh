@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the demo content folder (default: demo/ beside tools/): settings
 # file, pages and pictures from make_demo.py, and one spoken MP3 per album
-# (espeak-ng voices, joined with sox, encoded by lame: mono 22.05 kHz 32 kbps).
+# (espeak-ng voices, joined with sox, encoded by lame: mono 22.05 kHz 32 kbps)
+# with its transcript's cues (a WebVTT file timed from each line's length).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -17,6 +18,7 @@ mkdir -p "$demo"
 python3 "$here/make_demo.py" scripts "$demo" "$tmp"
 
 : > "$tmp/durations.txt"
+: > "$tmp/lines.txt"
 for script in "$tmp"/[0-9]*.txt; do
   IFS='|' read -r folder sound < "$script"
   parts=()
@@ -24,6 +26,7 @@ for script in "$tmp"/[0-9]*.txt; do
   while IFS='|' read -r voice pause text; do
     n=$((n + 1))
     espeak-ng -v "$voice" -s 140 -g 1 -w "$tmp/line$n.wav" "$text"
+    echo "$folder|$n|$(soxi -D "$tmp/line$n.wav")" >> "$tmp/lines.txt"
     sox -D -n -r 22050 -c 1 -b 16 "$tmp/pause$n.wav" trim 0 "$pause"
     parts+=("$tmp/line$n.wav" "$tmp/pause$n.wav")
   done < <(tail -n +2 "$script")
