@@ -259,6 +259,8 @@ public:
     bool repeatPauseOn() const { return repeat_.enabled(); }
     // True while playback waits after a sentence for the pupil to repeat it.
     bool waitingForRepeat() const { return repeatWaiting_; }
+    // How long that wait lasts, in ms.
+    qint64 repeatWaitMs() const { return repeatWaitMs_; }
 
     // Moves playback to `ms` of the recording (LearnerTools.cpp); nothing
     // while no title is open.

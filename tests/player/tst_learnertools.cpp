@@ -245,6 +245,34 @@ private Q_SLOTS:
         QVERIFY(!f.repeatButton->isChecked());
     }
 
+    // 1.5 times the sentence as heard, at least 1.5 s.
+    void pauseLength_data() {
+        QTest::addColumn<double>("sentence");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("short: the least") << 0.6 << 100 << 1500;
+        QTest::newRow("2 s") << 2.0 << 100 << 3000;
+        QTest::newRow("2 s at 50 %") << 2.0 << 50 << 6000;
+        QTest::newRow("2 s at 150 %") << 2.0 << 150 << 2000;
+    }
+    void pauseLength() {
+        QFETCH(double, sentence);
+        QFETCH(int, speed);
+        QFETCH(int, wait);
+        const Station s = playing(0.1, {0, at(sentence), at(8)});
+        TPlayerForm& f = *s.form;
+        while (f.speedPercent() > speed)
+            f.stationKey(KeyAction::Slower);
+        while (f.speedPercent() < speed)
+            f.stationKey(KeyAction::Faster);
+        f.stationKey(KeyAction::RepeatPause);
+        hear(s, sentence - 0.1);
+        hear(s, sentence + 0.05);
+        QVERIFY(f.waitingForRepeat());
+        QVERIFY2(std::abs(f.repeatWaitMs() - wait) <= 2,
+                 qPrintable(QString::number(f.repeatWaitMs())));
+    }
+
     // A jump (slider, 5 s keys, another title, a stop) is no sentence heard
     // to its end; a stop during the wait ends it without playing.
     void jumpsDoNotPause() {
