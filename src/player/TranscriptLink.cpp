@@ -1,4 +1,26 @@
 // The transcript of the playing album, marked on its page as it is heard.
+#include "audio/AudioPlayer.h"
 #include "player/PlayerForm.h"
+#include "player/Transcript.h"
+#include "player/ViewerPage.h"
+#include "ui/ErrorBox.h"
 
-void TPlayerForm::bindTranscript() {}
+#include <QWebEngineView>
+
+void TPlayerForm::bindTranscript() {
+    transcript_ = new player::Transcript(WB->page(), this);
+    player::Transcript* transcript = transcript_;
+    connect(this, &TPlayerForm::albumOpened, transcript, &player::Transcript::albumOpened);
+    connect(XaudioPlayer, &audio::AudioPlayer::NotifyInputTimecode, transcript,
+            [transcript](quint8 hours, quint8 minutes, quint8 seconds, quint8 hundredths) {
+                const qint64 s = (qint64(hours) * 60 + minutes) * 60 + seconds;
+                transcript->heard(s * 1000 + qint64(hundredths) * 10);
+            });
+    connect(WB, &QWebEngineView::loadStarted, transcript, &player::Transcript::pageLoading);
+    connect(WB, &QWebEngineView::urlChanged, transcript, &player::Transcript::urlChanged);
+    connect(WB, &QWebEngineView::loadFinished, transcript, &player::Transcript::pageLoaded);
+    if (auto* page = qobject_cast<ViewerPage*>(WB->page()))
+        connect(page, &ViewerPage::transcriptClicked, transcript, &player::Transcript::cueClicked);
+    connect(transcript, &player::Transcript::seekRequested, this,
+            [this](qint64 ms) { ui::guarded([&] { seekToMs(ms); }); });
+}

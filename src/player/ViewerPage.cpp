@@ -9,6 +9,7 @@ namespace {
 // What the focus watcher writes to the console; a page that writes it too can
 // only switch the station's keys off while it has the focus.
 const QString kEditingMark = QStringLiteral("\u0001vellacor-editing:");
+const QString kTranscriptMark = QStringLiteral("\u0001vellacor-cue:");
 
 // Runs in a world of its own in every frame: says on the console, at each
 // focus change, whether the focused element takes typing.
@@ -69,7 +70,15 @@ void ViewerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
             focus_->editing = message.mid(kEditingMark.size()) == QLatin1String("1");
         return;
     }
+    if (message.startsWith(kTranscriptMark)) {
+        Q_EMIT transcriptClicked(message.mid(kTranscriptMark.size()));
+        return;
+    }
     QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+}
+
+QString ViewerPage::transcriptClickMark() {
+    return kTranscriptMark;
 }
 
 QWebEnginePage* ViewerPage::createWindow(WebWindowType /*type*/) {

@@ -7,7 +7,8 @@
 // pages. A link that asks for a new window opens in the viewer itself, and a
 // mail link goes to the desktop's mail program. It also knows whether the
 // pupil is typing in a text field of the page, so that the station's keys
-// leave such typing alone.
+// leave such typing alone, and passes on the clicks that the transcript's
+// script reports (Transcript).
 class ViewerPage : public QWebEnginePage {
     Q_OBJECT
 
@@ -17,6 +18,14 @@ public:
     // True while the focus of the page is in a field that takes typing (a
     // text input, a text area, a list, an editable element).
     bool editing() const { return focus_->editing; }
+
+    // What the transcript's script writes on the console, followed by an
+    // element's id, when the pupil clicks a line of the transcript.
+    static QString transcriptClickMark();
+
+Q_SIGNALS:
+    // The page reported a click on the transcript's element with this id.
+    void transcriptClicked(const QString& id);
 
 protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
