@@ -13,6 +13,22 @@ void drawEdge(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& 
     p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
 }
 
+void drawFocusRect(QPainter& p, const QRect& r, const QColor& colour) {
+    if (r.width() <= 0 || r.height() <= 0) return;
+    // Dots at even distances from the top-left corner along the border, as the system draws it.
+    auto dot = [&](int x, int y) {
+        if ((x - r.left() + y - r.top()) % 2 == 0) p.fillRect(x, y, 1, 1, colour);
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        dot(x, r.top());
+        dot(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        dot(r.left(), y);
+        dot(r.right(), y);
+    }
+}
+
 QImage keyOutBottomLeft(const QImage& picture) {
     if (picture.isNull()) return {};
     QImage out = picture.convertToFormat(QImage::Format_ARGB32);

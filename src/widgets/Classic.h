@@ -22,6 +22,10 @@ inline const QColor selection{0, 0, 128}; // selected line of a list
 // bottom-left corners).
 void drawEdge(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight);
 
+// The classic focus rectangle on the border of `r`: every other pixel, starting at its top-left
+// corner, in `colour`.
+void drawFocusRect(QPainter& p, const QRect& r, const QColor& colour = windowText);
+
 // The picture with every pixel of the colour of its bottom-left pixel made fully transparent.
 // An empty picture gives an empty picture.
 QImage keyOutBottomLeft(const QImage& picture);

@@ -1,5 +1,6 @@
 #include "widgets/Label.h"
 
+#include "widgets/Accessible.h"
 #include "widgets/Classic.h"
 
 #include <QPainter>
@@ -9,6 +10,7 @@ namespace widgets {
 Label::Label(QWidget* parent) : QWidget(parent), textColor_(classic::windowText) {
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
+    installAccessibleInterfaces();
 }
 
 void Label::setText(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "widgets/Classic.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +32,10 @@ public:
         p->drawText(option.rect.adjusted(2, 0, 0, 0),
                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                     index.data(Qt::DisplayRole).toString());
+        if ((option.state & QStyle::State_HasFocus) && list_->focusMarkShown())
+            classic::drawFocusRect(
+                *p, option.rect,
+                option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     }
 
 private:
@@ -89,6 +94,7 @@ void ListBox::flushClick() {
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
+    cue_.mouse();
     // Only the left button selects, as in a classic list.
     if (event->button() != Qt::LeftButton) {
         event->accept();
@@ -125,12 +131,27 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
+    cue_.key();
+    viewport()->update();
     const int before = currentRow();
     QListWidget::keyPressEvent(event);
     if (currentRow() != before) {
         flushClick();
         Q_EMIT Click();
     }
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    cue_.focusIn(event->reason());
+    const bool none = currentRow() < 0;
+    QListWidget::focusInEvent(event);
+    if (none && cue_.shown(*this) && count() > 0) setCurrentRow(0);
+    viewport()->update();
+}
+
+void ListBox::focusOutEvent(QFocusEvent* event) {
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 } // namespace widgets

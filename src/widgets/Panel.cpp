@@ -1,5 +1,6 @@
 #include "widgets/Panel.h"
 
+#include "widgets/Accessible.h"
 #include "widgets/Classic.h"
 
 #include <QPainter>
@@ -24,6 +25,7 @@ void drawBevel(QPainter& p, const QRect& r, Panel::BevelCut cut) {
 Panel::Panel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setColor(classic::face);
+    installAccessibleInterfaces();
 }
 
 void Panel::setBevelOuter(BevelCut cut) {

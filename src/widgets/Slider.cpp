@@ -1,5 +1,11 @@
 #include "widgets/Slider.h"
 
+#include "widgets/Accessible.h"
+#include "widgets/Classic.h"
+
+#include <QAccessible>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -39,6 +45,7 @@ TSlider::TSlider(QWidget* parent) : QWidget(parent) {
     // Moves with no button held decide the highlighted look.
     setMouseTracking(true);
     resize(0, 0);
+    installAccessibleInterfaces();
 }
 
 TSlider::~TSlider() = default;
@@ -100,6 +107,18 @@ void TSlider::movePosition(qint32 value, bool dragging) {
     const EdgeRect before = ThumbRect;
     Compose();
     if (dragging || !(ThumbRect == before)) PaintBuffer();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, position_);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TSlider::moveTo(qint32 value) {
+    const qint32 before = position_;
+    movePosition(value, false);
+    if (position_ == before) return;
+    if (OnChange) OnChange(this);
+    Q_EMIT Change();
 }
 
 void TSlider::resizeBuffer(QSize size) {
@@ -157,6 +176,57 @@ void TSlider::paintEvent(QPaintEvent* event) {
     // Where the control is larger than Buffer, show the window colour rather than stale pixels.
     for (const QRect& r : rest)
         p.fillRect(r, palette().window());
+    if (cue_.shown(*this) && !Buffer.isNull())
+        classic::drawFocusRect(p, QRect(QPoint(0, 0), Buffer.size()).adjusted(1, 1, -1, -1));
+}
+
+void TSlider::keyPressEvent(QKeyEvent* event) {
+    cue_.key();
+    update();
+    // In 64 bits and held to the range: a step past an end stays at the end.
+    const qint64 at = position_;
+    qint64 to = at;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        to = at - singleStep_;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        to = at + singleStep_;
+        break;
+    case Qt::Key_PageDown:
+        to = at - pageStep_;
+        break;
+    case Qt::Key_PageUp:
+        to = at + pageStep_;
+        break;
+    case Qt::Key_Home:
+        to = minimum_;
+        break;
+    case Qt::Key_End:
+        to = maximum_;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!Dragging) moveTo(static_cast<qint32>(qBound(qint64{minimum_}, to, qint64{maximum_})));
+}
+
+void TSlider::focusInEvent(QFocusEvent* event) {
+    cue_.focusIn(event->reason());
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TSlider::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 QPoint TSlider::pointOf(const QMouseEvent& event) {
@@ -165,6 +235,7 @@ QPoint TSlider::pointOf(const QMouseEvent& event) {
 }
 
 void TSlider::mousePressEvent(QMouseEvent* event) {
+    cue_.mouse();
     QWidget::mousePressEvent(event);
     if (OnMouseDown) OnMouseDown(this, *event);
     event->accept(); // keep the press, and with it the moves and the release, here

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/FocusCue.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QSize>
@@ -44,6 +46,11 @@ struct EdgeRect {
 // orientation: slVertical only changes how a drag is read (vertical pointer motion scaled by the
 // difference of the track's and the thumb's heights, moving up raises the value).
 //
+// It takes no focus unless its owner gives it a focus policy. Focused, the arrow keys move it by
+// SingleStep, Page Up and Page Down by PageStep, Home and End to its ends, each move ending as a
+// drag does (OnChange, then Change); a dotted focus rectangle marks it once the keyboard brought
+// the focus there.
+//
 // The owner sizes the control; it never sizes itself. Arithmetic is that of 32-bit signed
 // integers, wrapping: a range whose span times a distance in pixels does not fit in 32 bits is
 // not supported (it gives wrong positions, never a crash).
@@ -82,6 +89,20 @@ public:
     void setPosition(qint32 value) { movePosition(value, false); }
     qint32 Position() const { return position_; }
 
+    // Moves Position as the user does (keys, a screen reader): OnChange and Change follow when
+    // it changed.
+    void moveTo(qint32 value);
+    // Steps of the keys: arrows and Page Up / Page Down (at least 1).
+    void setSingleStep(qint32 step) { singleStep_ = qMax(1, step); }
+    qint32 singleStep() const { return singleStep_; }
+    void setPageStep(qint32 step) { pageStep_ = qMax(1, step); }
+    qint32 pageStep() const { return pageStep_; }
+
+    // Position in words for a screen reader ("00:01:05 sur 00:03:10"); the number when unset.
+    std::function<QString()> AccessibleValueText;
+    // True while the focus mark is drawn.
+    bool focusMarkShown() const { return cue_.shown(*this); }
+
     // Fired at the left-button release that ends a drag, after OnMouseUp, when Position then
     // differs from its value at the press.
     NotifyEvent OnChange;
@@ -111,6 +132,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Rebuilds Buffer and ThumbRect from the pictures, the range and the look.
@@ -138,6 +162,9 @@ private:
     qint32 minimum_ = 0;
     qint32 maximum_ = 100;
     qint32 position_ = 0;
+    qint32 singleStep_ = 1;
+    qint32 pageStep_ = 10;
+    FocusCue cue_;
 };
 
 } // namespace widgets

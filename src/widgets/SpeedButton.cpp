@@ -1,7 +1,10 @@
 #include "widgets/SpeedButton.h"
 
+#include "widgets/Accessible.h"
 #include "widgets/Classic.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace widgets {
@@ -31,6 +34,7 @@ SpeedButton::SpeedButton(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     resize(25, 25);
+    installAccessibleInterfaces();
 }
 
 void SpeedButton::setGlyph(const QImage& glyph) {
@@ -58,6 +62,46 @@ void SpeedButton::leaveEvent(QEvent* event) {
     hovered_ = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+bool SpeedButton::event(QEvent* event) {
+    // The hint names the button for a screen reader, whenever it changes.
+    if (event->type() == QEvent::ToolTipChange) {
+        setAccessibleName(hintName(toolTip()));
+        const QString key = hintKey(toolTip());
+        if (!key.isEmpty()) setAccessibleDescription(key);
+    }
+    return QAbstractButton::event(event);
+}
+
+void SpeedButton::focusInEvent(QFocusEvent* event) {
+    cue_.focusIn(event->reason());
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void SpeedButton::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
+void SpeedButton::keyPressEvent(QKeyEvent* event) {
+    cue_.key();
+    update();
+    // Space presses on its own (down at the press, a click at the release); Enter, of the main
+    // keyboard or the keypad, clicks.
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter) {
+        if (!event->isAutoRepeat() && isEnabled()) click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void SpeedButton::mousePressEvent(QMouseEvent* event) {
+    cue_.mouse();
+    QAbstractButton::mousePressEvent(event);
 }
 
 void SpeedButton::paintEvent(QPaintEvent*) {
@@ -100,6 +144,8 @@ void SpeedButton::paintEvent(QPaintEvent*) {
             p.drawText(box, captionFlags, caption);
         }
     }
+    // Inside the edge, around the glyph; it stays in place while the face is shifted.
+    if (cue_.shown(*this)) classic::drawFocusRect(p, rect().adjusted(2, 2, -2, -2));
 }
 
 } // namespace widgets

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/FocusCue.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QImage>
@@ -10,8 +12,11 @@ namespace widgets {
 // pointer is over it, a lowered frame while pressed with the face shifted one pixel right and
 // down. The glyph is drawn centred, pixels of the colour of its bottom-left pixel left out; a
 // caption (setText) is drawn centred in the button's font. A checkable button shows its checked
-// state as pressed. It takes no keyboard focus and
-// shows the hand pointer.
+// state as pressed. It shows the hand pointer.
+//
+// It takes no focus unless its owner gives it a focus policy; focused, Space or Enter presses it,
+// and a dotted focus rectangle marks it once the keyboard brought the focus there. A screen
+// reader knows it by its hint: a hint "Name (Key)" names it "Name" and describes it by "Key".
 class SpeedButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -28,7 +33,15 @@ public:
 
     QSize sizeHint() const override;
 
+    // True while the focus mark is drawn.
+    bool focusMarkShown() const { return cue_.shown(*this); }
+
 protected:
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -38,6 +51,7 @@ private:
     QImage keyed_; // the glyph with its background colour made transparent
     QColor textColor_;
     bool hovered_ = false;
+    FocusCue cue_;
 };
 
 } // namespace widgets

@@ -1,5 +1,6 @@
 #include "widgets/StaticText.h"
 
+#include "widgets/Accessible.h"
 #include "widgets/Classic.h"
 
 #include <QEvent>
@@ -25,6 +26,7 @@ StaticText::StaticText(QWidget* parent) : QFrame(parent), textColor_(classic::wi
     setFrameStyle(QFrame::NoFrame);
     setContentsMargins(border, border, border, border);
     fitToText();
+    installAccessibleInterfaces();
 }
 
 void StaticText::setText(const QString& text) {
