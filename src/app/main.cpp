@@ -13,6 +13,7 @@
 int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     player::drawPagesInSoftware();
+    player::exposePagesToScreenReaders();
     QApplication application(argc, argv);
     ui::installFrenchTranslations();
     QApplication::setApplicationName(QStringLiteral("vellacor"));

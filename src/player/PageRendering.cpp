@@ -1,5 +1,6 @@
 #include "player/PageRendering.h"
 
+#include <QByteArray>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
@@ -10,6 +11,11 @@ void drawPagesInSoftware() {
     // graph it paints an image instead of asking for OpenGL composition, and
     // the engine renders the page with its software compositor.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+void exposePagesToScreenReaders() {
+    const char* const name = "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY";
+    if (!qEnvironmentVariableIsSet(name)) qputenv(name, QByteArray("1"));
 }
 
 } // namespace player

@@ -15,4 +15,14 @@ namespace player {
 // Call before the first web view is made (before the main window).
 void drawPagesInSoftware();
 
+// Lets the page view show its content (headings, links, text) to a screen
+// reader. Qt WebEngine 6.4 keeps it from the accessibility tree on Linux
+// unless QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY is set; with it set, the
+// engine still builds that tree only while a screen reader (any assistive
+// tool) is on, so the station costs nothing more without one. A value the
+// user set is kept ("0" keeps the page out).
+//
+// Call before the first web view is made.
+void exposePagesToScreenReaders();
+
 } // namespace player

@@ -274,6 +274,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override; // Accessibility.cpp
 
 private:
     // Design (PlayerFormDesign.cpp).

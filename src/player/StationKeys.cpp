@@ -1,5 +1,8 @@
 #include "player/StationKeys.h"
 
+#include "widgets/Slider.h"
+
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QKeyEvent>
@@ -102,11 +105,16 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     const bool inPage = within(widget, page_) || within(QApplication::focusWidget(), page_);
     if (inPage && typingInPage_ && typingInPage_()) return false;
     // A focused control keeps its own arrows: the list its up and down, a
-    // slider (the volume bar) all four.
+    // slider (the volume bar, the position slider) all four.
     const bool upDown = action == KeyAction::ListUp || action == KeyAction::ListDown;
     const bool leftRight = action == KeyAction::Back || action == KeyAction::Ahead;
     if (upDown && within(widget, list_)) return false;
-    if ((upDown || leftRight) && qobject_cast<QAbstractSlider*>(widget)) return false;
+    const bool slider =
+        qobject_cast<QAbstractSlider*>(widget) || qobject_cast<widgets::TSlider*>(widget);
+    if ((upDown || leftRight) && slider) return false;
+    // A button the keyboard focused is pressed by Space and Enter.
+    const bool press = action == KeyAction::PlayPause || action == KeyAction::PlaySelected;
+    if (press && widget->hasFocus() && qobject_cast<QAbstractButton*>(widget)) return false;
     acting_ = true;
     act_(*action);
     acting_ = false;

@@ -56,7 +56,8 @@ QString keyNameOf(KeyAction action);
 // Catches the station's keys in one window before any of its widgets sees
 // them, the page view included, except while the pupil types in a field of
 // the page, and hands them to `act`. A focused control keeps its own
-// arrows: the list its up and down, a slider (the volume bar) all four.
+// arrows: the list its up and down, a slider (the volume bar, the position
+// slider) all four; a focused button takes Space and Enter (they press it).
 class KeyRouter : public QObject {
 public:
     KeyRouter(QWidget* window, QWidget* list, QWidget* page, std::function<bool()> typingInPage,

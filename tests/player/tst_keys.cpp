@@ -10,6 +10,7 @@
 #include "player/ViewerPage.h"
 #include "ui/ErrorBox.h"
 #include "widgets/ListBox.h"
+#include "widgets/Slider.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -192,6 +193,43 @@ private Q_SLOTS:
         s.commands->clear();
         QTest::keyClick(target, Qt::Key_Right);
         QVERIFY(s.commands->isEmpty());
+    }
+
+    // The position slider, reached by Tab, keeps its arrows and paging keys:
+    // they move it and seek there, as a drag does; the window's other keys
+    // still work from it.
+    void theFocusedPositionSliderKeepsItsKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("right") << int(Qt::Key_Right) << 0 << "InputSeek(4,400)";
+        QTest::newRow("up") << int(Qt::Key_Up) << 100 << "InputSeek(104,400)";
+        QTest::newRow("left") << int(Qt::Key_Left) << 100 << "InputSeek(96,400)";
+        QTest::newRow("left at the start") << int(Qt::Key_Left) << 0 << "";
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << 0 << "InputSeek(40,400)";
+        QTest::newRow("page down near the start")
+            << int(Qt::Key_PageDown) << 10 << "InputSeek(0,400)";
+        QTest::newRow("end") << int(Qt::Key_End) << 0 << "InputSeek(400,400)";
+        QTest::newRow("space plays") << int(Qt::Key_Space) << 0 << "InputOpen";
+    }
+    void theFocusedPositionSliderKeepsItsKeys() {
+        QFETCH(int, key);
+        QFETCH(int, start);
+        QFETCH(QString, sent);
+        const Station s = startStationIn(folder_.path());
+        s.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
+        s.form->ListeTitres->setCurrentRow(0);
+        s.form->XaudioPlayerNotifyInputPosition(quint32(start), 400);
+        QCOMPARE(s.form->PositionSlider->Position(), start);
+        s.form->PositionSlider->setFocus(Qt::TabFocusReason);
+        s.commands->clear();
+        QTest::keyClick(s.form->PositionSlider, Qt::Key(key));
+        const QString log = s.commands->join(QLatin1Char(' '));
+        if (sent.isEmpty())
+            QVERIFY2(log.isEmpty(), qPrintable(log));
+        else
+            QVERIFY2(log.startsWith(sent), qPrintable(log));
     }
 
     // Typing in a text field of the page is typing: the keys are the page's.

@@ -167,7 +167,8 @@ private Q_SLOTS:
         QCOMPARE(f.MasterTrackBar->value(), 80);
         QCOMPARE(f.MasterTrackBar->maximum(), 100);
         QCOMPARE(f.MasterTrackBar->pageStep(), 2);
-        QCOMPARE(f.MasterTrackBar->focusPolicy(), Qt::ClickFocus);
+        // Taken by a click as in the design, and reached by Tab as well.
+        QCOMPARE(f.MasterTrackBar->focusPolicy(), Qt::StrongFocus);
         QVERIFY(f.MasterTrackBar->isEnabled());
         QCOMPARE(f.ListeTitres->font().pixelSize(), 13);
         QVERIFY(f.ListeTitres->font().bold());
