@@ -25,13 +25,15 @@ run_packages=(
 
 # Tests, benchmarks and end-to-end checks: formatting, the virtual screen and
 # its tools, the null-sink sound server, the benchmark libraries and players,
-# and what makes and measures the test sounds.
+# what makes and measures the test sounds, and a screen reader's view (a
+# session bus, the accessibility bus and its Python client).
 test_packages=(
   clang-format
   libxcb1-dev libbenchmark-dev hyperfine mpg123
   xvfb xauth xdotool imagemagick x11-utils
   pulseaudio pulseaudio-utils
   espeak-ng lame sox python3 poppler-utils strace
+  dbus-daemon at-spi2-core python3-gi python3-pyatspi
 )
 
 list=false

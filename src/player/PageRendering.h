@@ -20,7 +20,8 @@ void drawPagesInSoftware();
 // unless QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY is set; with it set, the
 // engine still builds that tree only while a screen reader (any assistive
 // tool) is on, so the station costs nothing more without one. A value the
-// user set is kept ("0" keeps the page out).
+// user set is kept (6.4 reads any value as on; later versions read "0" as
+// off).
 //
 // Call before the first web view is made.
 void exposePagesToScreenReaders();

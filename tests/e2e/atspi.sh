@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A screen reader's view of the real station: on an Xvfb screen, in a D-Bus
+# session of its own with the accessibility bus on (as a running screen reader
+# leaves it), the program's AT-SPI tree must name every control in French,
+# give the sliders' values and the readouts' text, and hold the page's own
+# headings and links.
+# Usage: atspi.sh <vellacor> <content folder> <work folder>
+set -euo pipefail
+program=$(realpath "$1")
+content=$(realpath "$2")
+work=$3
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+export XDG_RUNTIME_DIR=$(mktemp -d)
+export MESA_SHADER_CACHE_DISABLE=true QT_QPA_PLATFORM=xcb
+# As root the web engine's sandbox cannot start (the program never sets this).
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
+. "$here/headless.sh"
+bus_pid=''
+cleanup() {
+  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
+  stop_headless
+  rm -rf "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+start_xvfb "$work" 60
+start_pulse "$work/pulse" 60
+# A session bus of our own; the accessibility bus is started on demand by it.
+timeout 60 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
+bus_pid=$!
+for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
+[ -s "$work/bus" ] || { echo "no session bus"; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+# Debian's own Python, which has the packaged bindings (python3-pyatspi).
+timeout 40 /usr/bin/python3 "$here/atspi_tree.py" "$program" "$content" "$work"
