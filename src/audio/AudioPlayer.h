@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -23,6 +24,7 @@ enum class Command : quint8 {
     InputOpen = 8,
     OutputReset = 22,
     SetOutputVolume = 57,
+    PlayClip = 64,
 };
 
 // What NotifyPlayerState reports. The numbers are the component's own.
@@ -34,6 +36,13 @@ enum class InputState : int { Open = 0 };
 // What NotifyOutputState reports: the sound device is open, or closed (none
 // found, lost, or closed after a while without playing).
 enum class OutputState : int { Open = 0, Closed = 1 };
+
+// What NotifyClip reports about a clip that PlayClip plays.
+enum class ClipState : int {
+    Playing = 0, // its first frames are queued and the device runs
+    Ended = 1,   // heard to its last frame
+    Stopped = 2, // cut short: StopClip, another command of the title, the device lost
+};
 
 // The speeds SetSpeed accepts, in % of the recording's.
 inline constexpr int kSlowestPercent = 50;
@@ -58,6 +67,21 @@ inline constexpr int kFastestPercent = 150;
 //   after EndOfStream (the state then quietly becomes Stopped): the station
 //   answers Stopped and EndOfStream with a seek to the start, so a state event
 //   from a seek would wind it back again, for ever.
+//
+// Clips (a recording of the pupil's voice, say) play through the same output
+// and volume as the title, at their own speed whatever SetSpeed says:
+// - PlayClip reports ClipState::Playing, then Ended once it has been heard to
+//   its end. A title that was playing is first paused where it was heard,
+//   reported as Pause reports it (its position, then Paused); a title that
+//   was paused, stopped or at its end stays so. The clip gives no position
+//   events, and its end changes no player state: the title is left as it
+//   was, its position kept, for the window to decide what comes next.
+// - StopClip, a new PlayClip, and every command of the title except
+//   SetOutputVolume stop a clip that plays (ClipState::Stopped) before they
+//   run. StopClip with no clip playing does nothing.
+// - No sound device: NotifyNack(PlayClip, no audio device); an empty clip or
+//   a rate that is not positive: NotifyNack(PlayClip, bad argument).
+// - The device lost during a clip: OutputState::Closed, then Stopped.
 class AudioPlayer : public QObject {
     Q_OBJECT
 
@@ -86,6 +110,10 @@ public:
     // Moves by `ms` milliseconds of the recording from the place heard, held
     // to the stream; reported like InputSeek (a position, no player state).
     virtual void SeekBy(int ms) = 0;
+    // Plays `mono` (samples from -1 to 1 at `rate` per second) as described
+    // above; the samples are shared, not copied, and never changed.
+    virtual void PlayClip(std::shared_ptr<const std::vector<float>> mono, int rate) = 0;
+    virtual void StopClip() = 0;
     // A short English text for one of NotifyNack's codes.
     virtual QString ErrorString(int code) const = 0;
 
@@ -104,6 +132,8 @@ Q_SIGNALS:
     // WebVTT file beside it, else a scan of its pauses): their starts in
     // samples at `rate`, first to last; empty when none could be found.
     void NotifySentences(const std::vector<qint64>& starts, int rate);
+    // What became of the clip PlayClip started (see above).
+    void NotifyClip(audio::ClipState state);
 };
 
 } // namespace audio

@@ -56,13 +56,13 @@ void Mp3Player::Init() {
 
 void Mp3Player::send(PlayerCommand::Kind kind, int a, int b, int c) {
     Init();
-    engine_->post(PlayerCommand{kind, generation_, QString(), a, b, c});
+    engine_->post(PlayerCommand{kind, generation_, QString(), a, b, c, {}});
 }
 
 void Mp3Player::InputOpen(const QString& path) {
     Init();
     ++generation_;
-    engine_->post(PlayerCommand{PlayerCommand::Kind::Open, generation_, path, 0, 0, 0});
+    engine_->post(PlayerCommand{PlayerCommand::Kind::Open, generation_, path, 0, 0, 0, {}});
 }
 
 void Mp3Player::Play() {
@@ -100,6 +100,17 @@ void Mp3Player::SeekBy(int ms) {
 
 void Mp3Player::SetSpeed(int percent) {
     send(PlayerCommand::Kind::Speed, std::clamp(percent, kSlowestPercent, kFastestPercent));
+}
+
+void Mp3Player::PlayClip(std::shared_ptr<const std::vector<float>> mono, int rate) {
+    Init();
+    PlayerCommand c{PlayerCommand::Kind::PlayClip, generation_, QString(), rate, 0, 0, {}};
+    c.clip = std::move(mono);
+    engine_->post(std::move(c));
+}
+
+void Mp3Player::StopClip() {
+    send(PlayerCommand::Kind::StopClip);
 }
 
 QString Mp3Player::ErrorString(int code) const {
@@ -145,6 +156,9 @@ void Mp3Player::deliver(const PlayerEvent& e) {
         break;
     case K::Sentences:
         Q_EMIT NotifySentences(e.points, static_cast<int>(e.a));
+        break;
+    case K::Clip:
+        Q_EMIT NotifyClip(static_cast<ClipState>(e.a));
         break;
     case K::OutputState:
         Q_EMIT NotifyOutputState(static_cast<OutputState>(e.a));

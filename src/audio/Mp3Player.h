@@ -37,6 +37,8 @@ public:
     void OutputReset() override;
     void SetSpeed(int percent) override;
     void SeekBy(int ms) override;
+    void PlayClip(std::shared_ptr<const std::vector<float>> mono, int rate) override;
+    void StopClip() override;
     QString ErrorString(int code) const override;
 
 private:

@@ -64,7 +64,9 @@ void PlayerEngine::run() {
 
         Clock::time_point now = Clock::now();
         Clock::time_point deadline = Clock::time_point::max();
-        if (state_ == PlayerState::Playing) {
+        if (clipPlaying_) {
+            deadline = clipStep(now);
+        } else if (state_ == PlayerState::Playing) {
             deadline = playingStep(now);
         } else if (output_->isOpen()) {
             if (now - idleSince_ >= options_.idleClose)
@@ -237,6 +239,8 @@ void PlayerEngine::emitSentences(std::vector<qint64> points) {
 }
 
 void PlayerEngine::handle(const PlayerCommand& c) {
+    // A clip gives way to every command of the title but the volume.
+    if (clipPlaying_ && c.kind != PlayerCommand::Kind::Volume) endClip(ClipState::Stopped);
     switch (c.kind) {
     case PlayerCommand::Kind::Open:
         return open(c);
@@ -256,6 +260,10 @@ void PlayerEngine::handle(const PlayerCommand& c) {
         return setSpeed(c);
     case PlayerCommand::Kind::SeekBy:
         return seekBy(c);
+    case PlayerCommand::Kind::PlayClip:
+        return playClip(c);
+    case PlayerCommand::Kind::StopClip:
+        return; // stopped above, if it played
     }
 }
 
@@ -438,6 +446,93 @@ qint64 PlayerEngine::heard() const {
     // `tempo` times as long.
     const double queued = output_->isOpen() ? double(output_->pending()) * tempo() : 0.0;
     return std::max(floorPos_, writePos_ - qint64(queued + 0.5));
+}
+
+// A clip from memory, through the same output and gains as the title but no
+// stretcher: a playing title is paused first, and what it had queued in the
+// output is dropped, its place kept for the next Play.
+void PlayerEngine::playClip(const PlayerCommand& c) {
+    if (!c.clip || c.clip->empty() || c.a <= 0)
+        return nack(Command::PlayClip, BadArgument, c.generation);
+    const OutputFormat format = decoder_ ? decoder_->format() : OutputFormat{c.a, 2};
+    if (!output_->isOpen() || output_->lost() || currentFormat_ != format) {
+        if (output_->isOpen()) closeOutputKeepingPlace();
+        const bool ok = output_->open(format);
+        if (ok) {
+            currentFormat_ = format;
+            output_->setGain(gains_.left, gains_.right);
+        }
+        reportOutput(ok ? OutputState::Open : OutputState::Closed);
+        if (!ok) return nack(Command::PlayClip, NoAudioDevice, c.generation);
+    }
+    if (state_ == PlayerState::Playing) {
+        output_->setPaused(true);
+        emitPosition(inputGeneration_);
+        setState(PlayerState::Paused, inputGeneration_);
+    }
+    dropQueuedKeepingPlace();
+    clip_ = ClipReader(c.clip, c.a, currentFormat_);
+    clipBuffer_.resize(kChunkFrames * std::size_t(currentFormat_.channels));
+    clipPlaying_ = true;
+    // Queued before the device runs, like the title's first period.
+    clipStep(Clock::now());
+    output_->setPaused(false);
+    emitEvent(PlayerEvent::Kind::Clip, 0, qint64(ClipState::Playing));
+}
+
+// One pass of a clip: feed the output, see its end. Returns when the thread
+// should look again.
+PlayerEngine::Clock::time_point PlayerEngine::clipStep(Clock::time_point now) {
+    if (output_->lost()) {
+        closeOutputKeepingPlace();
+        reportOutput(OutputState::Closed);
+        endClip(ClipState::Stopped);
+        return Clock::time_point::max();
+    }
+    // The title's carry stays in buffer_ for its next Play.
+    std::size_t handed = 0;
+    while (handed < kFillBudget) {
+        const std::size_t room = std::min(output_->writable(), kChunkFrames);
+        if (room == 0) break;
+        const std::size_t n = clip_.read(clipBuffer_.data(), room);
+        if (n == 0) break;
+        handed += output_->write(clipBuffer_.data(), n);
+    }
+    if (clip_.done() && output_->pending() == 0) {
+        endClip(ClipState::Ended);
+        return Clock::time_point::max();
+    }
+    // Look again when a tick's worth has been heard (a real-time output), at
+    // once while the output takes everything (flat-out null output).
+    if (!clip_.done() && output_->writable() > 0 && handed >= kFillBudget) return now;
+    const auto rate = std::max(1, currentFormat_.rate);
+    const auto left = std::chrono::microseconds(qint64(output_->pending()) * 1000000 / rate + 1000);
+    return now + std::min<Clock::duration>(options_.tick, left);
+}
+
+void PlayerEngine::endClip(ClipState why) {
+    if (!clipPlaying_) return;
+    clipPlaying_ = false;
+    clip_ = ClipReader();
+    if (output_->isOpen()) {
+        output_->flush();
+        output_->setPaused(true);
+    }
+    idleSince_ = Clock::now();
+    emitEvent(PlayerEvent::Kind::Clip, 0, qint64(why));
+}
+
+// Empties the output of the title's queued frames; the next Play goes on
+// from the place heard.
+void PlayerEngine::dropQueuedKeepingPlace() {
+    if (!output_->isOpen()) return;
+    const qint64 place = heard();
+    if (decoder_ && place < writePos_)
+        seekTo(place); // flushes
+    else
+        output_->flush();
+    // Frames of the clip in the output are not the title's: its place holds.
+    floorPos_ = writePos_;
 }
 
 void PlayerEngine::setState(PlayerState s, quint64 generation) {

@@ -3,6 +3,7 @@
 #include "audio/AudioOutput.h"
 #include "audio/AudioPlayer.h"
 #include "audio/ByteSource.h"
+#include "audio/ClipReader.h"
 #include "audio/LengthScanner.h"
 #include "audio/Mp3Decoder.h"
 #include "audio/PlayerEvents.h"
@@ -61,6 +62,10 @@ private:
     void reset(const PlayerCommand& c);
     void setSpeed(const PlayerCommand& c);
     void seekBy(const PlayerCommand& c);
+    void playClip(const PlayerCommand& c);
+    void endClip(ClipState why);
+    Clock::time_point clipStep(Clock::time_point now);
+    void dropQueuedKeepingPlace();
 
     bool fill(std::size_t budget);
     bool refill();
@@ -120,6 +125,9 @@ private:
     bool decoderDone_ = false;
     qint64 writePos_ = 0; // recording's sample of the next frame handed to the output
     qint64 floorPos_ = 0; // the heard position never goes below the last seek
+    ClipReader clip_;     // the clip playing, if clipPlaying_
+    std::vector<float> clipBuffer_;
+    bool clipPlaying_ = false;
     Clock::time_point nextTick_{};
     Clock::time_point idleSince_{};
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "audio/HandOff.h"
+
 #include <QString>
 #include <QtGlobal>
-#include <deque>
-#include <functional>
-#include <mutex>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace audio {
@@ -25,6 +24,7 @@ struct PlayerEvent {
         OutputState, // a = state
         Volume,      // a = master, b = PCM, c = balance
         Sentences,   // points = sentence starts in samples, a = the rate
+        Clip,        // a = clip state
     };
     Kind kind = Kind::Ready;
     quint64 generation = 0;
@@ -32,31 +32,30 @@ struct PlayerEvent {
     std::vector<qint64> points;
 };
 
-// Hands events from the player thread to the UI thread. push() calls `wake`
-// (which must only post something to the UI thread) unless a wake is already
-// outstanding; every pop() re-arms it, so a nested event loop opened by a
-// handler still gets woken for the events that follow.
-class EventQueue {
-public:
-    explicit EventQueue(std::function<void()> wake) : wake_(std::move(wake)) {}
-    void push(const PlayerEvent& event);
-    std::optional<PlayerEvent> pop();
-
-private:
-    std::function<void()> wake_;
-    std::mutex mutex_;
-    std::deque<PlayerEvent> events_;
-    bool wakePending_ = false;
-};
+// Events from the player thread to the UI thread.
+using EventQueue = HandOff<PlayerEvent>;
 
 // A command on its way from the UI thread to the player thread, stamped with
 // the input generation the facade was at when it was sent.
 struct PlayerCommand {
-    enum class Kind : quint8 { Open, Play, Pause, Stop, Seek, Volume, Reset, Speed, SeekBy };
+    enum class Kind : quint8 {
+        Open,
+        Play,
+        Pause,
+        Stop,
+        Seek,
+        Volume,
+        Reset,
+        Speed,
+        SeekBy,
+        PlayClip, // clip = mono samples, a = their rate
+        StopClip,
+    };
     Kind kind = Kind::Play;
     quint64 generation = 0;
     QString path;
     int a = 0, b = 0, c = 0;
+    std::shared_ptr<const std::vector<float>> clip;
 };
 
 } // namespace audio

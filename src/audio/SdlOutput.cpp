@@ -1,5 +1,6 @@
 #include "audio/SdlOutput.h"
 
+#include "audio/SdlAudio.h"
 #include "audio/Volume.h"
 
 #include <SDL.h>
@@ -10,12 +11,6 @@
 
 namespace audio {
 namespace {
-
-// SDL's subsystem counts are process-wide and not thread-safe.
-std::mutex& sdlMutex() {
-    static std::mutex m;
-    return m;
-}
 
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -40,17 +35,15 @@ SdlOutput::~SdlOutput() {
 
 bool SdlOutput::startSubsystem() {
     if (subsystem_) return true;
-    std::lock_guard lock(sdlMutex());
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Vellacor");
-    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    std::lock_guard lock(sdlAudioMutex());
+    subsystem_ = startSdlAudio();
     return subsystem_;
 }
 
 void SdlOutput::stopSubsystem() {
     if (!subsystem_) return;
-    std::lock_guard lock(sdlMutex());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::lock_guard lock(sdlAudioMutex());
+    stopSdlAudio();
     subsystem_ = false;
 }
 
@@ -90,7 +83,10 @@ bool SdlOutput::open(const OutputFormat& format) {
     want.callback = &SdlOutput::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    {
+        std::lock_guard lock(sdlAudioMutex());
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
     if (device_ == 0) {
         restartSubsystem_ = true;
         return false;
@@ -109,7 +105,10 @@ bool SdlOutput::open(const OutputFormat& format) {
 void SdlOutput::close() {
     if (device_ == 0) return;
     if (lost()) restartSubsystem_ = true;
-    SDL_CloseAudioDevice(device_); // joins the device thread
+    {
+        std::lock_guard lock(sdlAudioMutex());
+        SDL_CloseAudioDevice(device_); // joins the device thread
+    }
     device_ = 0;
     ring_.flush();
     paused_ = true;

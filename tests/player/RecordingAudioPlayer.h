@@ -36,5 +36,9 @@ public:
     void OutputReset() override { *log << QStringLiteral("OutputReset"); }
     void SetSpeed(int percent) override { *log << QStringLiteral("SetSpeed(%1)").arg(percent); }
     void SeekBy(int ms) override { *log << QStringLiteral("SeekBy(%1)").arg(ms); }
+    void PlayClip(std::shared_ptr<const std::vector<float>> mono, int rate) override {
+        *log << QStringLiteral("PlayClip(%1,%2)").arg(mono ? qsizetype(mono->size()) : 0).arg(rate);
+    }
+    void StopClip() override { *log << QStringLiteral("StopClip"); }
     QString ErrorString(int code) const override { return QStringLiteral("error %1").arg(code); }
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "audio/AudioRecorder.h"
+#include "audio/RecorderEngine.h"
+
+#include <memory>
+
+namespace threads {
+class Doorbell;
+}
+
+namespace audio {
+
+// The pupil's microphone: records into memory on a thread of its own (see
+// AudioRecorder). Lives on the UI thread; every command only queues work for
+// the recorder's thread, and the events come back through the UI thread's
+// event loop.
+class VoiceRecorder final : public AudioRecorder {
+    Q_OBJECT
+
+public:
+    // Records from SDL2's default capture device.
+    explicit VoiceRecorder(QObject* parent = nullptr);
+    // Records from the sources `options.capture` makes (tests), with its limits.
+    explicit VoiceRecorder(RecorderOptions options, QObject* parent = nullptr);
+    // Stops a recording, keeping nothing, and joins the recorder's thread.
+    ~VoiceRecorder() override;
+
+    void Init() override;
+    void Record() override;
+    void StopRecording() override;
+    void Drop() override;
+    bool IsRecording() const override { return recording_; }
+    VoiceClip Recording() const override { return clip_; }
+
+private:
+    void deliverEvents();
+    void deliver(RecorderEvent& e);
+    void post(RecorderCommand::Kind kind);
+
+    RecorderOptions options_;
+    std::unique_ptr<threads::Doorbell> doorbell_;
+    std::shared_ptr<RecorderEvents> events_;
+    std::unique_ptr<RecorderEngine> engine_;
+    quint64 generation_ = 1; // one more at each Drop
+    bool recording_ = false;
+    VoiceClip clip_;
+};
+
+} // namespace audio
