@@ -31,6 +31,7 @@ Recorder::Recorder(audio::AudioPlayer* p) {
     });
     QObject::connect(p, &P::NotifyOutputMasterLevel, p,
                      [add](quint8 m) { add("MasterLevel", {m}); });
+    QObject::connect(p, &P::NotifyClip, p, [add](audio::ClipState s) { add("Clip", {qint64(s)}); });
     // Sentences: the rate, then the starts.
     QObject::connect(p, &P::NotifySentences, p, [add](const std::vector<qint64>& starts, int rate) {
         std::vector<qint64> args{rate};
