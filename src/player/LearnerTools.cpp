@@ -128,13 +128,27 @@ void TPlayerForm::seekToSample(qint64 sample) {
 }
 
 void TPlayerForm::seekToMs(qint64 ms) {
-    if (sampleRate_ <= 0) {
+    ms = std::max<qint64>(0, ms);
+    if (EtatLecture == PlayState::Stopped) {
+        // Opened as by the play button, then moved before it plays.
+        LecturePisteClick();
+        if (EtatLecture == PlayState::Playing) startAtMs_ = ms;
+        return;
+    }
+    qint64 sample = 0;
+    if (sampleRate_ > 0) {
+        sample = ms * sampleRate_ / 1000;
+    } else {
         // No rate announced yet: the duration and the range give it.
         if (durationSeconds_ == 0 || positionRange_ == 0) return;
-        const double perMs = double(lengthSamples()) / (double(durationSeconds_) * 1000.0);
-        return seekToSample(qint64(double(ms) * perMs));
+        sample = qint64(double(ms) * double(lengthSamples()) / (double(durationSeconds_) * 1000.0));
     }
-    seekToSample(ms * sampleRate_ / 1000);
+    seekToSample(sample);
+    if (repeatWaiting_) {
+        endRepeatWait(true);
+    } else if (EtatLecture == PlayState::Paused) {
+        LecturePisteClick();
+    }
 }
 
 void TPlayerForm::learnerKey(player::KeyAction action) {

@@ -9,6 +9,7 @@
 #include "widgets/StaticText.h"
 
 #include <QMessageBox>
+#include <limits>
 
 using audio::PlayerState;
 using PlayState = TPlayerForm::PlayState;
@@ -24,6 +25,7 @@ const content::Album* TPlayerForm::selectedAlbum() const {
 void TPlayerForm::openAlbum(const content::Album& album) {
     recovery_ = Recovery::None;
     openRefused_ = false;
+    startAtMs_.reset();
     XaudioPlayer->InputOpen(album.soundPath);
     Q_EMIT albumOpened(album);
 }
@@ -97,7 +99,12 @@ void TPlayerForm::ArretPisteClick() {
 }
 
 void TPlayerForm::XaudioPlayerNotifyInputState(audio::InputState state) {
-    if (state == audio::InputState::Open) XaudioPlayer->Play();
+    if (state != audio::InputState::Open) return;
+    // From the place asked for (a cue clicked), held to the title.
+    if (startAtMs_ && *startAtMs_ > 0)
+        XaudioPlayer->SeekBy(int(std::min<qint64>(*startAtMs_, std::numeric_limits<int>::max())));
+    startAtMs_.reset();
+    XaudioPlayer->Play();
 }
 
 void TPlayerForm::XaudioPlayerNotifyPlayerState(audio::PlayerState state) {

@@ -262,8 +262,9 @@ public:
     // How long that wait lasts, in ms.
     qint64 repeatWaitMs() const { return repeatWaitMs_; }
 
-    // Moves playback to `ms` of the recording (LearnerTools.cpp); nothing
-    // while no title is open.
+    // Plays from `ms` of the recording (LearnerTools.cpp): a seek while
+    // playing; paused, it plays on from there; stopped, the selected album
+    // opens and plays from there.
     void seekToMs(qint64 ms);
 
 Q_SIGNALS:
@@ -372,6 +373,8 @@ private:
     bool openRefused_ = false;
     MessagePresenter messagePresenter_;
     int speedPercent_ = 100;
+    // Where the title being opened starts playing, in ms (a cue clicked).
+    std::optional<qint64> startAtMs_;
     bool toolsEnabled_ = true;
     player::KeyRouter* keyRouter_ = nullptr;
     // Where playback stands, as the player last reported it; positions are

@@ -329,6 +329,49 @@ private Q_SLOTS:
         QVERIFY(marks->isHidden());
     }
 
+    // A cue clicked in the transcript plays from there, in every state.
+    void playFromACue_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("playing") << "playing" << QStringList{seekTo(2.5)};
+        QTest::newRow("paused") << "paused" << QStringList{seekTo(2.5), QStringLiteral("Play")};
+        QTest::newRow("waiting after a sentence")
+            << "waiting" << QStringList{seekTo(2.5), QStringLiteral("Play")};
+    }
+    void playFromACue() {
+        QFETCH(QString, state);
+        QFETCH(QStringList, sent);
+        const Station s = playing(1.0, {0, at(1.2), at(5)});
+        TPlayerForm& f = *s.form;
+        if (state == QLatin1String("paused")) f.LecturePisteClick();
+        if (state == QLatin1String("waiting")) {
+            f.stationKey(KeyAction::RepeatPause);
+            hear(s, 1.1);
+            hear(s, 1.25);
+            QVERIFY(f.waitingForRepeat());
+        }
+        const qsizetype before = s.commands->size();
+        f.seekToMs(2500);
+        QCOMPARE(s.commands->mid(before), sent);
+        QCOMPARE(f.EtatLecture, TPlayerForm::PlayState::Playing);
+        QVERIFY(!f.waitingForRepeat());
+    }
+    void playFromACueWhenStopped() {
+        const Station s = startStationIn(folder_.filePath(QStringLiteral("plain")));
+        TPlayerForm& f = *s.form;
+        f.ListeTitres->setCurrentRow(1);
+        f.seekToMs(2500);
+        QVERIFY(last(s).startsWith(QStringLiteral("InputOpen")));
+        Q_EMIT s.audio->NotifyInputState(audio::InputState::Open);
+        QCOMPARE(s.commands->mid(s.commands->size() - 2),
+                 (QStringList{QStringLiteral("SeekBy(2500)"), QStringLiteral("Play")}));
+        // Opened again by a click on a line: from its start.
+        f.ListeDblClick();
+        Q_EMIT s.audio->NotifyInputState(audio::InputState::Open);
+        QCOMPARE(last(s), QStringLiteral("Play"));
+        QCOMPARE(s.commands->filter(QStringLiteral("SeekBy")).size(), 1);
+    }
+
     // "0" gives the plain station: no tool keys, the playback keys stay.
     void toolsOff() {
         const Station s = startStationIn(folder_.filePath(QStringLiteral("off")));
