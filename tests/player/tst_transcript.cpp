@@ -13,6 +13,7 @@
 #include "widgets/ListBox.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineView>
@@ -153,6 +154,8 @@ private Q_SLOTS:
                   "<a id='lesson' href='01%20Lesson/index.htm'>Lesson</a></body></html>");
         writeFile(folder_.path(), u"lurn.ini"_qs, "[General]\r\nPage_Accueil=home.htm\r\n");
         previousFolder_ = QDir::currentPath();
+        // Every level of the pages' console, not only its warnings.
+        QLoggingCategory::setFilterRules(u"js=true"_qs);
         consoleLines = &console_;
         previousHandler = qInstallMessageHandler(catchConsole);
     }
