@@ -1,0 +1,165 @@
+// Records the default microphone through the recorder's SDL2 capture, as the
+// station does, then plays the recording through the player's SDL2 output.
+//   record_voice play <ms>  record <ms>, check it, play it; 0 when all went well
+//   record_voice lose       record until the microphone is taken away; 0 when
+//                           what came before was kept and no microphone is left
+//   record_voice none       no microphone: 0 when Record is refused
+// Prints the time from Record to the first block the device delivers.
+
+#include "audio/Mp3Player.h"
+#include "audio/SdlCapture.h"
+#include "audio/VoiceRecorder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The program's capture, with the time of its first block taken.
+class TimedCapture final : public audio::CaptureSource {
+public:
+    explicit TimedCapture(std::atomic<qint64>* first) : first_(first) {}
+    bool available() override {
+        const qint64 t = clock().nsecsElapsed();
+        const bool on = inner_.available();
+        std::fprintf(stderr, "  available %.1f ms\n", double(clock().nsecsElapsed() - t) / 1e6);
+        return on;
+    }
+    int open(Sink sink) override {
+        const qint64 t = clock().nsecsElapsed();
+        const int rate = inner_.open([this, sink = std::move(sink)](const float* s, std::size_t n) {
+            qint64 none = 0;
+            first_->compare_exchange_strong(none, clock().nsecsElapsed());
+            sink(s, n);
+        });
+        std::fprintf(stderr, "  open %.1f ms\n", double(clock().nsecsElapsed() - t) / 1e6);
+        return rate;
+    }
+    void start() override {
+        std::fprintf(stderr, "  start at %.1f ms\n", double(clock().nsecsElapsed()) / 1e6);
+        inner_.start();
+    }
+    void close() override { inner_.close(); }
+    bool lost() const override { return inner_.lost(); }
+    static QElapsedTimer& clock() {
+        static QElapsedTimer c;
+        return c;
+    }
+
+private:
+    audio::SdlCapture inner_;
+    std::atomic<qint64>* first_;
+};
+
+// Samples in runs of exact zeros (a device that starved), which a tone never has.
+std::size_t silent(const std::vector<float>& s) {
+    std::size_t total = 0, run = 0;
+    for (float v : s) {
+        run = v == 0 ? run + 1 : 0;
+        if (run == 8) total += 8;
+        if (run > 8) ++total;
+    }
+    return total;
+}
+
+double pitch(const std::vector<float>& s, int rate) {
+    int crossings = 0;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        if ((s[i - 1] < 0) != (s[i] < 0)) ++crossings;
+    return crossings / 2.0 / (double(s.size()) / rate);
+}
+
+int fail(const char* what) {
+    std::fprintf(stderr, "FAIL: %s\n", what);
+    QCoreApplication::exit(1);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const int ms = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 2000;
+    TimedCapture::clock().start();
+    std::atomic<qint64> first{0};
+    qint64 asked = 0, stopped = 0;
+    audio::RecorderOptions options;
+    options.capture = [&first] { return std::make_unique<TimedCapture>(&first); };
+    options.probePeriod = std::chrono::milliseconds(500);
+    audio::VoiceRecorder recorder(options);
+    audio::Mp3Player player; // holds SDL's audio subsystem, as in the station
+    bool recorded = false;
+
+    QObject::connect(&recorder, &audio::AudioRecorder::NotifyMicrophone, &app, [&](bool on) {
+        std::fprintf(stderr, "microphone %d\n", on ? 1 : 0);
+        if (mode == QLatin1String("none")) {
+            if (on) return void(fail("a microphone where there is none"));
+            static int answers = 0;
+            if (++answers == 1) return recorder.Record(); // the first report, then the refusal
+            return QCoreApplication::exit(recorder.IsRecording() ? 1 : 0);
+        }
+        if (mode == QLatin1String("lose") && recorded && !on) return QCoreApplication::exit(0);
+        if (on && !recorded && !recorder.IsRecording()) {
+            asked = TimedCapture::clock().nsecsElapsed();
+            std::fprintf(stderr, "  Record at %.1f ms\n", double(asked) / 1e6);
+            recorder.Record();
+        }
+    });
+    QObject::connect(&recorder, &audio::AudioRecorder::NotifyRecordingStarted, &app, [&](int rate) {
+        std::printf("recording at %d Hz\n", rate);
+        std::fflush(stdout);
+        if (mode == QLatin1String("play"))
+            QTimer::singleShot(ms, &app, [&] {
+                stopped = TimedCapture::clock().nsecsElapsed();
+                recorder.StopRecording();
+            });
+    });
+    QObject::connect(&recorder, &audio::AudioRecorder::NotifyRecordingStopped, &app,
+                     [&](audio::RecordingEnd why, double seconds) {
+                         recorded = true;
+                         const audio::VoiceClip clip = recorder.Recording();
+                         const double hz = clip.empty() ? 0 : pitch(*clip.samples, clip.rate);
+                         std::printf(
+                             "stopped (%d) after %.3f s of %.1f Hz (%zu samples in silent runs); "
+                             "first block %.1f ms after Record\n",
+                             int(why), seconds, hz, clip.empty() ? 0 : silent(*clip.samples),
+                             double(first.load() - asked) / 1e6);
+                         std::fflush(stdout);
+                         if (mode == QLatin1String("lose")) {
+                             if (why != audio::RecordingEnd::MicrophoneLost || seconds < 0.5)
+                                 return void(fail("not lost, or nothing kept"));
+                             return; // then no microphone
+                         }
+                         // PulseAudio's test tone comes in bursts of up to 2 s: a stop waits
+                         // a tenth of a second for the samples of its time, not for the
+                         // next burst. A microphone comes within 20 ms.
+                         const double ran = double(stopped - asked) / 1e9;
+                         std::printf("%.3f s from Record to StopRecording\n", ran);
+                         if (why != audio::RecordingEnd::Asked || seconds > ran ||
+                             seconds < ran - 0.15 || std::abs(hz - 440) > 4.4)
+                             return void(fail("not what was heard"));
+                         player.PlayClip(clip.samples, clip.rate);
+                     });
+    QObject::connect(&player, &audio::AudioPlayer::NotifyClip, &app, [](audio::ClipState s) {
+        std::fprintf(stderr, "clip %d\n", int(s));
+        if (s == audio::ClipState::Ended) QCoreApplication::exit(0);
+        if (s == audio::ClipState::Stopped) fail("the clip stopped");
+    });
+    QObject::connect(&player, &audio::AudioPlayer::NotifyNack, &app,
+                     [](audio::Command, qint16) { fail("the clip was refused"); });
+    QTimer::singleShot(20000, &app, [] { fail("timed out"); });
+    try {
+        player.Init();
+        player.SetOutputVolume(50, 100, 100);
+        recorder.Init();
+    } catch (const audio::AudioError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return app.exec();
+}
