@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end check of the microphone: a PulseAudio server started here with
-# no source but a null sink's monitor (no microphone), then a test tone as the
-# default source. The tone is recorded for 2 s and played back into the sink,
-# whose capture must hold about 2 s of it; the source is then taken away while
-# recording. Usage: e2e_record.sh <audio_record_voice>
+# no source but a null sink's monitor (no microphone: refused), then a test
+# tone as the default source, found without a restart. The tone is recorded
+# for 2 s and played back into the sink, whose capture must hold as much of
+# it; the source is then taken away while recording. Usage: e2e_record.sh <audio_record_voice>
 set -u
 tool=$1
 
@@ -23,12 +23,18 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 start_pulse "$tmp/pulse" 80 || { echo "FAIL: no sound server"; exit 1; }
 
-echo "-- no microphone"
-timeout 20 "$tool" none || { echo "FAIL: no refusal"; exit 1; }
-
-echo "-- a steady tone as the microphone, recorded 2 s and played back"
+echo "-- no microphone, then one plugged in"
+timeout 30 "$tool" none 500 > "$tmp/none.log" &
+tool_pid=$!
+for _ in $(seq 100); do grep -q refused "$tmp/none.log" && break; sleep 0.1; done
 module=$(pactl load-module module-sine-source source_name=tone rate=48000 frequency=440)
 pactl set-default-source tone
+wait "$tool_pid"
+status=$?
+cat "$tmp/none.log"
+[ "$status" -eq 0 ] && grep -q refused "$tmp/none.log" || { echo "FAIL: $status"; exit 1; }
+
+echo "-- a steady tone as the microphone, recorded 2 s and played back"
 start_capture "$tmp/out.raw" 20 || { echo "FAIL: nothing captured"; exit 1; }
 sleep 0.3
 timeout 30 "$tool" play 2000 | tee "$tmp/play.log"

@@ -3,7 +3,8 @@
 //   record_voice play <ms>  record <ms>, check it, play it; 0 when all went well
 //   record_voice lose       record until the microphone is taken away; 0 when
 //                           what came before was kept and no microphone is left
-//   record_voice none       no microphone: 0 when Record is refused
+//   record_voice none <ms>  no microphone: Record refused, then one plugged in
+//                           recorded and played as above
 // Prints the time from Record to the first block the device delivers.
 
 #include "audio/Mp3Player.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     const int ms = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 2000;
     TimedCapture::clock().start();
     std::atomic<qint64> first{0};
-    qint64 asked = 0, stopped = 0;
+    qint64 asked = 0, started = 0, stopped = 0;
     audio::RecorderOptions options;
     options.capture = [&first] { return std::make_unique<TimedCapture>(&first); };
     options.probePeriod = std::chrono::milliseconds(500);
@@ -97,11 +98,13 @@ int main(int argc, char** argv) {
 
     QObject::connect(&recorder, &audio::AudioRecorder::NotifyMicrophone, &app, [&](bool on) {
         std::fprintf(stderr, "microphone %d\n", on ? 1 : 0);
-        if (mode == QLatin1String("none")) {
-            if (on) return void(fail("a microphone where there is none"));
+        if (mode == QLatin1String("none") && !on && !recorded) {
             static int answers = 0;
             if (++answers == 1) return recorder.Record(); // the first report, then the refusal
-            return QCoreApplication::exit(recorder.IsRecording() ? 1 : 0);
+            if (recorder.IsRecording()) return void(fail("not refused"));
+            std::printf("refused\n");
+            std::fflush(stdout);
+            return; // then a microphone plugged in: recorded and played as below
         }
         if (mode == QLatin1String("lose") && recorded && !on) return QCoreApplication::exit(0);
         if (on && !recorded && !recorder.IsRecording()) {
@@ -111,9 +114,10 @@ int main(int argc, char** argv) {
         }
     });
     QObject::connect(&recorder, &audio::AudioRecorder::NotifyRecordingStarted, &app, [&](int rate) {
+        started = TimedCapture::clock().nsecsElapsed();
         std::printf("recording at %d Hz\n", rate);
         std::fflush(stdout);
-        if (mode == QLatin1String("play"))
+        if (mode != QLatin1String("lose"))
             QTimer::singleShot(ms, &app, [&] {
                 stopped = TimedCapture::clock().nsecsElapsed();
                 recorder.StopRecording();
@@ -135,13 +139,16 @@ int main(int argc, char** argv) {
                                  return void(fail("not lost, or nothing kept"));
                              return; // then no microphone
                          }
-                         // PulseAudio's test tone comes in bursts of up to 2 s: a stop waits
-                         // a tenth of a second for the samples of its time, not for the
-                         // next burst. A microphone comes within 20 ms.
-                         const double ran = double(stopped - asked) / 1e9;
-                         std::printf("%.3f s from Record to StopRecording\n", ran);
-                         if (why != audio::RecordingEnd::Asked || seconds > ran ||
-                             seconds < ran - 0.15 || std::abs(hz - 440) > 4.4)
+                         // The recording runs from the device's start, after Record and
+                         // before NotifyRecordingStarted. PulseAudio's test tone comes in
+                         // bursts of up to 2 s: a stop waits a tenth of a second for the
+                         // samples of its time, not for the next burst (a microphone's
+                         // come within 20 ms).
+                         const double most = double(stopped - asked) / 1e9;
+                         const double least = double(stopped - started) / 1e9 - 0.15;
+                         std::printf("%.3f s from Record to StopRecording\n", most);
+                         if (why != audio::RecordingEnd::Asked || seconds > most ||
+                             seconds < least || std::abs(hz - 440) > 4.4)
                              return void(fail("not what was heard"));
                          player.PlayClip(clip.samples, clip.rate);
                      });
