@@ -2,6 +2,7 @@
 // settings file alone configures the program.
 #include "about/AboutBox.h"
 #include "audio/Mp3Player.h"
+#include "audio/VoiceRecorder.h"
 #include "player/PageRendering.h"
 #include "player/PlayerForm.h"
 #include "ui/ErrorBox.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QString::fromUtf16(ui::kApplicationTitle));
 
     auto form = std::make_unique<TPlayerForm>(std::make_unique<audio::Mp3Player>());
+    form->setRecorder(std::make_unique<audio::VoiceRecorder>());
     form->FormCreate();
     form->show();
     // Created hidden once the main window is up; a dialog child of the main window is still

@@ -56,6 +56,10 @@ void TPlayerForm::stationKey(KeyAction action) {
     case KeyAction::RepeatPause:
     case KeyAction::Loop:
         return learnerKey(action);
+    case KeyAction::Record:
+    case KeyAction::HearVoice:
+    case KeyAction::Compare:
+        return voiceKey(action);
     case KeyAction::VolumeUp:
     case KeyAction::VolumeDown:
         // The bar sends the volume as when dragged.

@@ -17,6 +17,7 @@
 #include <cmath>
 
 using PlayState = TPlayerForm::PlayState;
+using CompareStage = TPlayerForm::CompareStage;
 
 namespace {
 
@@ -51,12 +52,19 @@ void TPlayerForm::bindLearnerTools() {
     connect(XaudioPlayer, &audio::AudioPlayer::NotifyPlayerState, this,
             [this](audio::PlayerState state) {
                 // The end of the title, or a stop: what was heard no longer counts.
+                if (state == audio::PlayerState::EndOfStream && compare_ == CompareStage::Model) {
+                    // The model was the title's last sentence.
+                    ui::guarded([this] { comparePosition(lengthSamples()); });
+                    return;
+                }
                 if (state == audio::PlayerState::EndOfStream ||
                     state == audio::PlayerState::Stopped) {
                     repeat_.restart();
                     if (repeatWaiting_) endRepeatWait(false);
                 }
             });
+    connect(XaudioPlayer, &audio::AudioPlayer::NotifyClip, this,
+            [this](audio::ClipState state) { clipState(state); });
     connect(WB, &QWebEngineView::urlChanged, this,
             [this](const QUrl& url) { ui::guarded([&] { selectAlbumOfPage(url); }); });
 }
@@ -109,6 +117,8 @@ void TPlayerForm::learnerPosition(quint32 offset, quint32 range) {
     }
     if (!toolsEnabled_ || EtatLecture != PlayState::Playing || SliderHeld || repeatWaiting_) return;
     const qint64 at = heardSample();
+    // A comparison plays its model alone: no loop, no pause after it.
+    if (compare_ != CompareStage::None) return comparePosition(at);
     if (const auto a = loop_.jumpAt(at)) {
         seekToSample(*a);
         return;

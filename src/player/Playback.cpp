@@ -39,6 +39,7 @@ void TPlayerForm::showAlbumPage(const content::Album& album) {
 void TPlayerForm::ListeDblClick() {
     const content::Album* album = selectedAlbum();
     if (album == nullptr) return;
+    interruptVoice();
     if (repeatWaiting_) endRepeatWait(false);
     switch (EtatLecture) {
     case PlayState::Stopped:
@@ -61,6 +62,7 @@ void TPlayerForm::ListeDblClick() {
 void TPlayerForm::LecturePisteClick() {
     const content::Album* album = selectedAlbum();
     if (album == nullptr) return;
+    interruptVoice();
     // Waiting after a sentence for the pupil to repeat it: play goes on now.
     if (repeatWaiting_) return endRepeatWait(true);
     switch (EtatLecture) {
@@ -91,6 +93,7 @@ void TPlayerForm::LecturePisteClick() {
 }
 
 void TPlayerForm::ArretPisteClick() {
+    interruptVoice();
     if (repeatWaiting_) endRepeatWait(false);
     recovery_ = Recovery::None;
     XaudioPlayer->Stop();

@@ -2,6 +2,7 @@
 #include "player/PlayerForm.h"
 
 #include "audio/AudioPlayer.h"
+#include "audio/AudioRecorder.h"
 #include "content/Paths.h"
 #include "ui/ErrorBox.h"
 #include "widgets/ListBox.h"
@@ -29,6 +30,8 @@ TPlayerForm::TPlayerForm(std::unique_ptr<audio::AudioPlayer> player) : player_(s
 
 // Silences the audio output when the window goes.
 TPlayerForm::~TPlayerForm() {
+    // The pupil's voice goes with the window.
+    if (recorder_) ui::guarded([this] { recorder_->Drop(); });
     ui::guarded([this] { XaudioPlayer->OutputReset(); });
     releaseViewer();
 }
@@ -105,6 +108,14 @@ void TPlayerForm::setBaseFolder() {
 void TPlayerForm::prepareAudio() {
     EtatLecture = PlayState::Stopped;
     XaudioPlayer->Init();
+    // A recorder that cannot start is a station without a microphone.
+    if (recorder_) {
+        try {
+            recorder_->Init();
+        } catch (const audio::AudioError&) {
+            microphoneAvailable(false);
+        }
+    }
 }
 
 void TPlayerForm::sendInitialVolume() {

@@ -52,6 +52,9 @@ class QWebEngineView;
 
 namespace audio {
 class AudioPlayer;
+class AudioRecorder;
+enum class ClipState : int;
+enum class RecordingEnd : int;
 enum class Command : quint8;
 enum class InputState : int;
 enum class OutputState : int;
@@ -171,10 +174,26 @@ public:
     widgets::SpeedButton* repeatButton = nullptr;
     widgets::SpeedButton* loopButton = nullptr;
     widgets::Bevel* toolSeparator = nullptr;
+    // The pupil's voice (VoiceTools.cpp): record (checkable), hear it,
+    // compare it with the model sentence.
+    widgets::Bevel* voiceSeparator = nullptr;
+    widgets::SpeedButton* recordButton = nullptr;
+    widgets::SpeedButton* listenButton = nullptr;
+    widgets::SpeedButton* compareButton = nullptr;
     // How long is left of a pause after a sentence, under play and stop.
     widgets::FillMark* repeatMark = nullptr;
+    // In the same place while recording: how loud the microphone hears.
+    widgets::FillMark* voiceLevel = nullptr;
     // A and B of the loop on the position slider's track.
     widgets::TrackMarks* loopMarks = nullptr;
+
+    // The microphone; without one (never given) the voice tools stay hidden.
+    // Given before FormCreate; the window owns it.
+    void setRecorder(std::unique_ptr<audio::AudioRecorder> recorder);
+    audio::AudioRecorder* recorder() const { return recorder_.get(); }
+    // Where a Compare stands: the model playing, the gap, the voice.
+    enum class CompareStage { None, Model, Gap, Voice };
+    CompareStage compareStage() const { return compare_; }
 
     // The about box the "?" button shows; the program creates it after the
     // window has been shown.
@@ -339,6 +358,22 @@ private:
     // Ends a pause after a sentence; `resume` plays on (the wait ran out).
     void endRepeatWait(bool resume);
     void selectAlbumOfPage(const QUrl& url);
+    // The pupil's voice (VoiceTools.cpp).
+    void voiceKey(player::KeyAction action);
+    void bindRecorder();
+    void toggleRecording();
+    void hearVoice();
+    void compareVoice();
+    void playVoiceClip();
+    void endCompare();
+    // A gesture of the pupil's cuts a comparison short.
+    void interruptVoice();
+    void comparePosition(qint64 at);
+    void microphoneAvailable(bool available);
+    void recordingStopped(audio::RecordingEnd why);
+    void voiceLevelHeard(float peak);
+    void clipState(audio::ClipState state);
+    void showVoiceButtons();
 
     // Names, descriptions and the Tab order of every control, for the keyboard
     // and screen readers (Accessibility.cpp); run once the window is complete.
@@ -392,4 +427,10 @@ private:
     qint64 repeatWaitMs_ = 0;
     QTimer* repeatTimer_ = nullptr;
     qint64 repeatStartedMs_ = 0;
+    std::unique_ptr<audio::AudioRecorder> recorder_;
+    bool microphone_ = true;
+    // The model the last recording was made after: [start, end) in samples.
+    std::optional<std::pair<qint64, qint64>> model_;
+    CompareStage compare_ = CompareStage::None;
+    QTimer* compareGap_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "widgets/ImageBox.h"
 #include "widgets/Slider.h"
 #include "widgets/StaticText.h"
+#include "widgets/Accessible.h"
 #include "widgets/TrackMarks.h"
 
 #include <QSlider>
@@ -32,6 +33,8 @@ void TPlayerForm::createPositionSlider() {
     PositionSlider->OnMouseUp = [this](widgets::TSlider*, const QMouseEvent&) { SliderMouseUp(); };
     SliderHeld = false;
     loopMarks = new widgets::TrackMarks(PositionSlider, ThumbNormalImage->picture().width());
+    // The loop's marks are the slider's look; the tool's button says it is on.
+    widgets::setDecorative(loopMarks);
     showLoopMarks();
 }
 

@@ -24,6 +24,9 @@ enum class KeyAction {
     NextSentence,
     RepeatPause, // a learner tool: pause after each sentence, on or off
     Loop,        // a learner tool: mark A, mark B, clear
+    Record,      // a learner tool: record the pupil's voice, or stop
+    HearVoice,   // a learner tool: play the last recording
+    Compare,     // a learner tool: the model sentence, then the recording
     VolumeUp,    // the volume bar, 5 up
     VolumeDown,
     ListUp, // the album list's selection, as its own keys move it

@@ -1,6 +1,7 @@
 // The learner tools' buttons, in the button bar's free stretch between its
 // left group and its right-hand buttons; and the speed they set.
 #include "audio/AudioPlayer.h"
+#include "audio/AudioRecorder.h"
 #include "learner/Speed.h"
 #include "player/DesignHelpers.h"
 #include "player/PlayerForm.h"
@@ -57,6 +58,18 @@ void TPlayerForm::buildToolBar() {
     repeatButton = tool("repeatButton", QStringLiteral("Pause après chaque phrase"), "tool_repeat",
                         KeyAction::RepeatPause);
     loopButton = tool("loopButton", QStringLiteral("Boucle A-B"), "tool_loop", KeyAction::Loop);
+    voiceSeparator = place<widgets::Bevel>(Panel2, QStringLiteral("voiceSeparator"), 0, 2, 9, 25);
+    voiceSeparator->hide();
+    recordButton =
+        tool("recordButton", QStringLiteral("Enregistrer"), "tool_record", KeyAction::Record);
+    recordButton->setCheckable(true);
+    // Checked from the recorder's reports only.
+    connect(recordButton, &QAbstractButton::clicked, recordButton,
+            [this] { recordButton->setChecked(recorder_ && recorder_->IsRecording()); });
+    listenButton = tool("listenButton", QStringLiteral("Écouter ma voix"), "tool_listen",
+                        KeyAction::HearVoice);
+    compareButton =
+        tool("compareButton", QStringLiteral("Comparer"), "tool_compare", KeyAction::Compare);
     // They show their state as pressed; a click runs the key, which sets it.
     for (widgets::SpeedButton* b : {repeatButton, loopButton}) {
         b->setCheckable(true);
@@ -78,6 +91,13 @@ void TPlayerForm::buildToolBar() {
                                  ArretPiste->x() + ArretPiste->width() - LecturePiste->x(), 3);
     repeatMark->setToolTip(QStringLiteral("Répète la phrase"));
     repeatMark->hide();
+    voiceLevel = place<widgets::FillMark>(Panel3, QStringLiteral("voiceLevel"), repeatMark->x(),
+                                          repeatMark->y(), repeatMark->width(), 3);
+    voiceLevel->setFillColor(QColor(200, 0, 0));
+    voiceLevel->setToolTip(QStringLiteral("Niveau du micro"));
+    voiceLevel->setAccessibleName(voiceLevel->toolTip());
+    repeatMark->setAccessibleName(repeatMark->toolTip());
+    voiceLevel->hide();
 }
 
 // Left to right from the left group; all hidden when the stretch is too
@@ -93,9 +113,19 @@ void TPlayerForm::layoutToolBar() {
     int limit = Panel2->width();
     for (QWidget* right : {static_cast<QWidget*>(Binfos), static_cast<QWidget*>(Aide)})
         if (!right->isHidden()) limit = std::min(limit, right->x());
+    // The voice group follows, when there is a microphone to record from.
+    QWidget* const voice[] = {voiceSeparator, recordButton, listenButton, compareButton};
+    int end = x;
+    for (QWidget* w : voice) {
+        w->move(end, w->y());
+        end += w->width();
+    }
     const bool shown = toolsEnabled_ && x + kMargin <= limit;
     for (QWidget* w : row)
         w->setVisible(shown);
+    const bool voiceShown = shown && recorder_ && end + kMargin <= limit;
+    for (QWidget* w : voice)
+        w->setVisible(voiceShown);
 }
 
 void TPlayerForm::setToolsEnabled(bool on) {
@@ -104,6 +134,8 @@ void TPlayerForm::setToolsEnabled(bool on) {
     if (!on) {
         // The plain station: nothing of the tools goes on behind the pupil.
         if (repeatWaiting_) endRepeatWait(true);
+        interruptVoice();
+        if (recorder_) recorder_->Drop();
         repeat_.setEnabled(false);
         loop_.clear();
         showLoopMarks();

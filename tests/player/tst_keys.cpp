@@ -101,6 +101,12 @@ private Q_SLOTS:
         row("held a toggles once", Qt::Key_A, none, true, true, kNone);
         row("L with caps", Qt::Key_L, shift, false, true, int(KeyAction::Loop));
         row("tools off: no loop key", Qt::Key_L, none, false, false, kNone);
+        row("r", Qt::Key_R, none, false, true, int(KeyAction::Record));
+        row("held r records once", Qt::Key_R, none, true, true, kNone);
+        row("v", Qt::Key_V, none, false, true, int(KeyAction::HearVoice));
+        row("C with caps", Qt::Key_C, shift, false, true, int(KeyAction::Compare));
+        row("ctrl+c is not ours", Qt::Key_C, ctrl, false, true, kNone);
+        row("tools off: no record key", Qt::Key_R, none, false, false, kNone);
         row("ctrl+up", Qt::Key_Up, ctrl, false, true, int(KeyAction::VolumeUp));
         row("held ctrl+down", Qt::Key_Down, ctrl, true, true, int(KeyAction::VolumeDown));
         row("up", Qt::Key_Up, none, false, true, int(KeyAction::ListUp));
