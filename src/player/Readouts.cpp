@@ -3,10 +3,10 @@
 #include "player/PlayerForm.h"
 #include "player/TimeFormat.h"
 #include "ui/ErrorBox.h"
+#include "widgets/Accessible.h"
 #include "widgets/ImageBox.h"
 #include "widgets/Slider.h"
 #include "widgets/StaticText.h"
-#include "widgets/Accessible.h"
 #include "widgets/TrackMarks.h"
 
 #include <QSlider>
