@@ -28,6 +28,10 @@ void TPlayerForm::installKeys() {
             return page && page->editing();
         },
         [this](KeyAction action) { ui::guarded([&] { stationKey(action); }); });
+    keyRouter_->setPageTakesEnter([this] {
+        const auto* page = qobject_cast<const ViewerPage*>(WB ? WB->page() : nullptr);
+        return page && page->activating();
+    });
 }
 
 void TPlayerForm::stationKey(KeyAction action) {

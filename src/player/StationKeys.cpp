@@ -107,6 +107,8 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     // page did not use to its parent, so the focus tells, not the receiver.
     const bool inPage = within(widget, page_) || within(QApplication::focusWidget(), page_);
     if (inPage && typingInPage_ && typingInPage_()) return false;
+    if (inPage && action == KeyAction::PlaySelected && pageTakesEnter_ && pageTakesEnter_())
+        return false;
     // A focused control keeps its own arrows: the list its up and down, a
     // slider (the volume bar, the position slider) all four.
     const bool upDown = action == KeyAction::ListUp || action == KeyAction::ListDown;

@@ -68,6 +68,9 @@ public:
     ~KeyRouter() override;
 
     void setToolsEnabled(bool on) { tools_ = on; }
+    // Whether a link or button of the page has the focus: Enter is then the
+    // page's (it follows the link).
+    void setPageTakesEnter(std::function<bool()> test) { pageTakesEnter_ = std::move(test); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +81,7 @@ private:
     QWidget* page_;
     std::function<bool()> typingInPage_;
     std::function<void(KeyAction)> act_;
+    std::function<bool()> pageTakesEnter_;
     bool tools_ = true;
     bool acting_ = false;
 };

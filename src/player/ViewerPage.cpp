@@ -12,7 +12,8 @@ const QString kEditingMark = QStringLiteral("\u0001vellacor-editing:");
 const QString kTranscriptMark = QStringLiteral("\u0001vellacor-cue:");
 
 // Runs in a world of its own in every frame: says on the console, at each
-// focus change, whether the focused element takes typing.
+// focus change, whether the focused element takes typing ("1"), is a link or
+// a button that Enter follows ("2"), or neither ("0").
 const char kFocusWatcher[] = R"(
 (function () {
   var plain = ['button', 'checkbox', 'radio', 'submit', 'reset', 'image', 'range',
@@ -26,8 +27,20 @@ const char kFocusWatcher[] = R"(
     if (tag === 'input') return plain.indexOf((e.type || 'text').toLowerCase()) < 0;
     return false;
   }
-  function report() { console.debug('\u0001vellacor-editing:' + (editing() ? '1' : '0')); }
+  function activating() {
+    var e = document.activeElement;
+    if (!e || e === document.body) return false;
+    var tag = (e.tagName || '').toLowerCase();
+    if ((tag === 'a' || tag === 'area') && e.hasAttribute('href')) return true;
+    if (tag === 'button' || tag === 'summary') return true;
+    if (tag === 'input') return plain.indexOf((e.type || 'text').toLowerCase()) >= 0;
+    var role = (e.getAttribute('role') || '').toLowerCase();
+    return role === 'button' || role === 'link';
+  }
+  function state() { return editing() ? '1' : activating() ? '2' : '0'; }
+  function report() { console.debug('\u0001vellacor-editing:' + state()); }
   window.vellacorEditing = editing;
+  window.vellacorFocusState = state;
   document.addEventListener('focusin', report, true);
   document.addEventListener('focusout', function () { setTimeout(report, 0); }, true);
   window.addEventListener('focus', report);
@@ -52,22 +65,23 @@ ViewerPage::ViewerPage(QWebEngineProfile* profile, QObject* parent)
     // touches the shared state.)
     connect(this, &QWebEnginePage::loadStarted, this, [focus = focus_] {
         focus->editing = false;
+        focus->activating = false;
         focus->loading = true;
     });
     connect(this, &QWebEnginePage::loadFinished, this, [this, focus = focus_] {
         focus->loading = false;
-        runJavaScript(QStringLiteral("window.vellacorEditing ? window.vellacorEditing() : false"),
-                      QWebEngineScript::ApplicationWorld, [focus](const QVariant& editing) {
-                          if (!focus->loading) focus->editing = editing.toBool();
-                      });
+        runJavaScript(
+            QStringLiteral("window.vellacorFocusState ? window.vellacorFocusState() : '0'"),
+            QWebEngineScript::ApplicationWorld, [focus](const QVariant& state) {
+                if (!focus->loading) focus->set(state.toString());
+            });
     });
 }
 
 void ViewerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
                                           const QString& message, int line, const QString& source) {
     if (message.startsWith(kEditingMark)) {
-        if (!focus_->loading)
-            focus_->editing = message.mid(kEditingMark.size()) == QLatin1String("1");
+        if (!focus_->loading) focus_->set(message.mid(kEditingMark.size()));
         return;
     }
     if (message.startsWith(kTranscriptMark)) {

@@ -18,6 +18,9 @@ public:
     // True while the focus of the page is in a field that takes typing (a
     // text input, a text area, a list, an editable element).
     bool editing() const { return focus_->editing; }
+    // True while the focus of the page is on a link or a button: Enter is
+    // the page's then, to follow or press it.
+    bool activating() const { return focus_->activating; }
 
     // What the transcript's script writes on the console, followed by an
     // element's id, when the pupil clicks a line of the transcript.
@@ -36,6 +39,11 @@ protected:
 private:
     struct FocusState {
         bool editing = false;
+        bool activating = false;
+        void set(const QString& state) {
+            editing = state == QLatin1String("1");
+            activating = state == QLatin1String("2");
+        }
         bool loading = false; // reports of the page being replaced do not count
     };
     std::shared_ptr<FocusState> focus_ = std::make_shared<FocusState>();

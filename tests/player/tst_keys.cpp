@@ -49,7 +49,7 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(folder_.isValid());
         writeFile(folder_.path(), QStringLiteral("field.htm"),
-                  page("FIELD", "<input id='name' type='text'><a id='link' href='#'>lien</a>"));
+                  page("FIELD", "<input id='name' type='text'><a id='link' href='#top'>lien</a>"));
         writeFile(folder_.path(), QStringLiteral("01 One/One.mp3"), QByteArray(1000, '\0'));
         writeFile(folder_.path(), QStringLiteral("02 Two/Two.mp3"), QByteArray(1000, '\0'));
         previousFolder_ = QDir::currentPath();
@@ -279,6 +279,16 @@ private Q_SLOTS:
                                 QApplication::focusWidget()
                                     ? QApplication::focusWidget()->metaObject()->className()
                                     : "none")));
+
+        // Enter on a focused link follows it; the album is not played.
+        s.form->ListeTitres->setCurrentRow(0);
+        const qsizetype before = s.commands->size();
+        QVERIFY(page->activating());
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(s.form->WB->url().fragment(), QStringLiteral("top"), kPageWait);
+        settle();
+        QVERIFY2(s.commands->mid(before).filter(QStringLiteral("InputOpen")).isEmpty(),
+                 qPrintable(s.commands->join(QLatin1Char(' '))));
 
         // A new page starts with nothing focused.
         runScript(s.form->WB, QStringLiteral("document.getElementById('name').focus()"));

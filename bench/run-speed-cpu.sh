@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# CPU of the station while it plays at 70 % against 100 %, in one run, on
+# the same MP3, with the setting of run-compare.sh: the real program started
+# in the content folder with a user's environment and nothing else, under
+# Xvfb (1024x768x24, Mesa's software renderer) with a PulseAudio null sink.
+# Each measure starts the station, presses the first title, for 70 % types
+# "-" three times, then from 2 s on takes the CPU of the process tree over
+# 20 s (user + system time, % of one core; compare.py usage). The sound is
+# 25 s long: at 27.5 s after the press it has ended at 100 % and still plays
+# at 70 % (35.7 s long), which the monitor confirms. Five rounds, each
+# measuring both speeds, the order alternating; the summary gives the median
+# and the range, and the difference within each round. About 6 minutes.
+# Usage: run-speed-cpu.sh <vellacor> <bench_startup> [data dir]
+set -euo pipefail
+program=$(realpath "$1") startup=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+dir=$(mkdir -p "${3:-"$here/../build/bench-data"}" && cd "${3:-"$here/../build/bench-data"}" && pwd)
+rounds=5 cpu_seconds=20 seconds=25 check_at=27.5
+
+missing=()
+for tool in Xvfb xdpyinfo xdotool pulseaudio pactl parecord sox lame python3; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+[ ${#missing[@]} -eq 0 ] || { echo "missing: ${missing[*]}; tools/install-deps.sh test installs them."; exit 1; }
+
+# The content: the demo's pages and one album, the sound made as in
+# run-compare.sh (pink noise left, a wandering tone right), made once.
+content="$dir/speed-cpu/content" mp3="$dir/speed-cpu/content/01 Listening/Listening.mp3"
+if [ ! -s "$mp3" ]; then
+  rm -rf "$content"
+  mkdir -p "$content/01 Listening"
+  cp -r "$here/../demo/_images" "$here/../demo/"*.htm "$here/../demo/fond.bmp" \
+    "$here/../demo/lurn.ini" "$content/"
+  cp "$here/../demo/01 Greetings/index.htm" "$content/01 Listening/"
+  sox -R -V1 -n -r 44100 -c 2 -b 16 -t wav - synth "$seconds" pinknoise sine 220-880 gain -10 |
+    lame --quiet -V 4 - "$mp3.part"
+  mv "$mp3.part" "$mp3"
+fi
+
+work="$dir/speed-cpu/run"
+rm -rf "$work"
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+results="$work/results.txt"
+
+# shellcheck source=../tests/e2e/headless.sh
+. "$here/../tests/e2e/headless.sh"
+pulse_pid='' xvfb_pid='' rec='' app='' tree_pids=''
+cleanup() {
+  for p in $app $tree_pids $rec; do kill "$p" 2>/dev/null || true; done
+  stop_headless
+}
+trap cleanup EXIT
+start_pulse "$work/pulse" 900
+start_xvfb "$work" 900
+
+# A user's session environment and nothing else (see run-compare.sh).
+mkdir -p "$work/run/pulse"
+ln -s "${PULSE_SERVER#unix:}" "$work/run/pulse/native"
+user_env=(HOME="$work/home" USER="$(id -un)" LOGNAME="$(id -un)" SHELL=/bin/bash
+  PATH=/usr/local/bin:/usr/bin:/bin LANG="${LANG:-C.UTF-8}" DISPLAY="$DISPLAY"
+  XDG_RUNTIME_DIR="$work/run")
+sandbox_note=''
+if [ "$(id -u)" -eq 0 ]; then
+  user_env+=(QTWEBENGINE_DISABLE_SANDBOX=1)
+  sandbox_note="Run as root: QTWEBENGINE_DISABLE_SANDBOX=1 is set (Chromium will not start as root with its sandbox)."
+fi
+launch=(env -i -C "$content" "${user_env[@]}")
+
+value() { sed -n "s/^$2 //p" "$1" 2>/dev/null | tail -n 1; }
+now() { echo "${EPOCHREALTIME/,/.}"; }
+
+start_station() {
+  local launched
+  launched=$(now)
+  "${launch[@]}" "$program" </dev/null >"$1.log" 2>&1 &
+  app=$!
+  "$startup" "$app" "$launched" 320 100 640 630 60 >"$1.start" ||
+    { echo "the station did not paint its home page"; cat "$1.log"; exit 1; }
+}
+quit_station() {
+  xdotool mousemove 987 73 click 1
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill "$app" 2>/dev/null && echo "the station was still running 10 s after the quit button"
+  wait "$app" 2>/dev/null || true
+  for p in $tree_pids; do kill "$p" 2>/dev/null || true; done
+  app='' tree_pids=''
+}
+
+# peak <seconds>: the loudest sample the sink plays over that time (the
+# recording runs only then, so as not to weigh on the CPU figures).
+peak() {
+  start_capture "$work/heard.raw" 20 >/dev/null
+  sleep "$1"
+  kill "$rec"
+  wait "$rec" 2>/dev/null || true
+  rec=
+  python3 - "$work/heard.raw" <<'PY' 2>/dev/null || echo 0
+import array, sys
+data = open(sys.argv[1], 'rb').read()
+samples = array.array('h', data[:len(data) // 2 * 2])
+print(max(map(abs, samples), default=0))
+PY
+}
+
+# measure <round> <speed>
+measure() {
+  local r=$1 speed=$2 out="$work/station-$1-$2" pressed heard
+  start_station "$out"
+  tree_pids=$(pgrep -P "$app" || true)
+  sleep 3
+  xdotool mousemove 100 180 mousedown 1
+  pressed=$(now)
+  xdotool mouseup 1
+  [ "$speed" = 100 ] || { sleep 0.3 && xdotool key minus minus minus; }
+  sleep 2
+  python3 "$here/compare.py" usage "$app" "$cpu_seconds" >"$out.playing"
+  tree_pids=$(sed -n 's/^process \([0-9]*\) .*/\1/p' "$out.playing")
+  echo "$r $speed cpu_tree $(value "$out.playing" cpu_percent)" >>"$results"
+  echo "$r $speed cpu_main $(sed -n "s/^process $app [^:]*: cpu \([0-9.]*\) %.*/\1/p" "$out.playing")" >>"$results"
+  sleep "$(awk -v at="$check_at" -v pressed="$pressed" -v now="$(now)" \
+    'BEGIN { d = at - (now - pressed); print (d > 0 ? d : 0) }')"
+  heard=$(peak 1)
+  echo "$r $speed peak_at_${check_at}s $heard" >>"$results"
+  if [ "$speed" = 100 ] && [ "$heard" -gt 1000 ]; then
+    echo "round $r: still sound ${check_at} s after the press at 100 %"
+  elif [ "$speed" != 100 ] && [ "$heard" -le 1000 ]; then
+    echo "round $r: silence ${check_at} s after the press at $speed %: the speed did not change"
+  fi
+  quit_station
+}
+
+# One start not counted (libraries in the disk cache, shader cache filled).
+start_station "$work/warm-up"
+tr '\0' '\n' <"/proc/$app/environ" | sort >"$work/station.environ"
+sleep 2
+quit_station
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+: >"$results"
+for r in $(seq "$rounds"); do
+  if [ $((r % 2)) -eq 1 ]; then order=(100 70); else order=(70 100); fi
+  for speed in "${order[@]}"; do
+    echo "round $r: $speed %"
+    measure "$r" "$speed"
+    sleep 1
+  done
+done
+
+echo
+echo "$(date -u '+%F %H:%M UTC'); $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)," \
+  "$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo) RAM;" \
+  "load average $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after."
+echo "Sound: $seconds s MP3 (VBR, LAME -V 4, 44.1 kHz stereo); CPU over ${cpu_seconds} s from 2 s after the press."
+echo "Every start's environment: $(cut -d= -f1 "$work/station.environ" | xargs) (checked on the station's process)."
+[ -z "$sandbox_note" ] || echo "$sandbox_note"
+echo
+python3 - "$results" <<'PY'
+import statistics, sys
+rows = {}
+for line in open(sys.argv[1]):
+    fields = line.split()
+    if len(fields) == 4:
+        r, speed, figure, value = fields
+        rows.setdefault((figure, speed), {})[r] = float(value)
+def cell(values):
+    if not values:
+        return ''
+    m, lo, hi = statistics.median(values), min(values), max(values)
+    return f'{m:.1f} ({lo:.1f}–{hi:.1f})'
+figures = [('cpu_tree', 'CPU while playing, process tree (% of one core)'),
+           ('cpu_main', "the station's own process (% of one core)")]
+print('| | ' + ' | '.join(h for _, h in figures) + ' |')
+print('|---|' + '---:|' * len(figures))
+for speed in ('100', '70'):
+    print(f'| {speed} % | ' + ' | '.join(cell(list(rows.get((f, speed), {}).values())) for f, _ in figures) + ' |')
+diffs = []
+for f, _ in figures:
+    a, b = rows.get((f, '70'), {}), rows.get((f, '100'), {})
+    diffs.append([a[r] - b[r] for r in sorted(a) if r in b])
+print('| 70 % less 100 %, within each round | ' + ' | '.join(cell(d) for d in diffs) + ' |')
+print()
+print('Median (lowest–highest) of the rounds. Round by round (tree, own process; peak heard after the end at 100 %):')
+for r in sorted({r for v in rows.values() for r in v}, key=int):
+    parts = []
+    for speed in ('100', '70'):
+        t, m = rows.get(('cpu_tree', speed), {}).get(r), rows.get(('cpu_main', speed), {}).get(r)
+        p = next((v[r] for (f, s), v in rows.items() if f.startswith('peak') and s == speed and r in v), None)
+        parts.append(f'{speed} %: {t}, {m} (peak {p:.0f})' if p is not None else f'{speed} %: {t}, {m}')
+    print(f'- round {r}: ' + '; '.join(parts))
+PY
+echo
+echo "Figures round by round: $results"
