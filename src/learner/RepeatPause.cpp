@@ -17,6 +17,10 @@ int RepeatPause::pauseMs(qint64 samples, int rate) {
 
 std::optional<int> RepeatPause::onPosition(qint64 position, const SentenceMap& map, int rate) {
     const std::optional<qint64> last = last_;
+    // The place heard steps back by up to the output's latency when playback
+    // pauses and goes on: so short a step keeps the furthest place, so that
+    // the end just paused after is not passed, and paused after, again.
+    if (last && position < *last && *last - position < std::max(rate, 1) / 4) return std::nullopt;
     last_ = position;
     if (!enabled_ || map.empty() || !last || position <= *last) return std::nullopt;
     const int before = map.indexAt(*last);

@@ -170,6 +170,10 @@ private Q_SLOTS:
         // The second sentence (3 s): 4.5 s.
         QVERIFY(!pause.onPosition(at(4.9), map, kRate));
         QCOMPARE(pause.onPosition(at(5.1), map, kRate).value_or(0), 4500);
+        // Going on after that pause, the place heard may step back by the
+        // output's latency: the end just passed is not passed again.
+        QVERIFY(!pause.onPosition(at(4.98), map, kRate));
+        QVERIFY(!pause.onPosition(at(5.04), map, kRate));
         // No sentences known yet: nothing.
         QVERIFY(!pause.onPosition(at(9), SentenceMap(), kRate));
     }
