@@ -52,8 +52,9 @@ struct VoiceClip {
 //   tenth of a second for the device's last block.
 // - Drop forgets the recording at once, and stops one that runs, reported
 //   as NotifyRecordingStopped(Dropped, 0); nothing of it comes after.
-// - IsRecording is true from Record until StopRecording, Drop, a refusal or
-//   NotifyRecordingStopped.
+// - IsRecording is true from Record until StopRecording, Drop, or that
+//   Record's refusal or NotifyRecordingStopped. Record right after
+//   StopRecording starts a new recording once the last one has stopped.
 class AudioRecorder : public QObject {
     Q_OBJECT
 

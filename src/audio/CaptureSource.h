@@ -15,8 +15,8 @@ namespace audio {
 // - No method blocks for longer than a device open or close takes.
 class CaptureSource {
 public:
-    // Called with each block captured, on the source's thread; never once
-    // close() has returned. It must not block.
+    // Called with each block captured, on the source's thread, from start()
+    // until close() returns, never after. It must not block.
     using Sink = std::function<void(const float* samples, std::size_t count)>;
 
     virtual ~CaptureSource() = default;

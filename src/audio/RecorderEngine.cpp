@@ -91,25 +91,39 @@ void RecorderEngine::handle(const RecorderCommand& c) {
         generation_ = c.generation;
         source_->close();
         take_.reset();
-        push(RecorderEvent{
-            RecorderEvent::Kind::Stopped, generation_, int(RecordingEnd::Dropped), 0, 0, {}});
+        push(RecorderEvent{RecorderEvent::Kind::Stopped,
+                           generation_,
+                           takeId_,
+                           int(RecordingEnd::Dropped),
+                           0,
+                           0,
+                           {}});
         nextProbe_ = Clock::now();
         return;
     }
 }
 
 void RecorderEngine::record(const RecorderCommand& c) {
-    if (take_) return;
+    if (take_) {
+        if (!stopping_) return;
+        // The stop asked before waits for its last block (a tenth of a second
+        // at most) and ends first.
+        while (take_->count.load(std::memory_order_acquire) < stopTarget_ &&
+               Clock::now() < drainUntil_)
+            std::this_thread::sleep_for(kDrainPoll);
+        finish(stopWhy_, stopTarget_);
+    }
     const int rate =
         source_->available()
             ? source_->open([this](const float* s, std::size_t n) { take_->append(s, n); })
             : 0;
     if (rate <= 0) {
         reportedMicrophone_ = 0;
-        return push(RecorderEvent{RecorderEvent::Kind::Refused, c.generation, 0, 0, 0, {}});
+        return push(RecorderEvent{RecorderEvent::Kind::Refused, c.generation, c.take, 0, 0, 0, {}});
     }
     reportMicrophone(1);
     generation_ = c.generation;
+    takeId_ = c.take;
     rate_ = rate;
     // Room for the longest recording, not touched until the device writes.
     take_ = std::make_unique<Take>(samplesIn(options_.maxLength));
@@ -117,7 +131,7 @@ void RecorderEngine::record(const RecorderCommand& c) {
     startedAt_ = Clock::now();
     source_->start();
     nextLevel_ = startedAt_ + options_.levelPeriod;
-    push(RecorderEvent{RecorderEvent::Kind::Started, generation_, rate, 0, 0, {}});
+    push(RecorderEvent{RecorderEvent::Kind::Started, generation_, takeId_, rate, 0, 0, {}});
 }
 
 // One pass of a recording: a stop that waits for the device's last block,
@@ -168,7 +182,8 @@ void RecorderEngine::finish(RecordingEnd why, std::size_t keep) {
     clip.rate = rate_;
     take_.reset();
     stopping_ = false;
-    push(RecorderEvent{RecorderEvent::Kind::Stopped, generation_, int(why), 0, 0, std::move(clip)});
+    push(RecorderEvent{RecorderEvent::Kind::Stopped, generation_, takeId_, int(why), 0, 0,
+                       std::move(clip)});
 }
 
 void RecorderEngine::emitLevel(std::size_t upTo) {
@@ -182,8 +197,13 @@ void RecorderEngine::emitLevel(std::size_t upTo) {
         sum += double(v) * v;
     }
     const float rms = upTo > from ? float(std::sqrt(sum / double(upTo - from))) : 0.0f;
-    push(RecorderEvent{
-        RecorderEvent::Kind::Level, generation_, 0, std::min(peak, 1.0f), std::min(rms, 1.0f), {}});
+    push(RecorderEvent{RecorderEvent::Kind::Level,
+                       generation_,
+                       takeId_,
+                       0,
+                       std::min(peak, 1.0f),
+                       std::min(rms, 1.0f),
+                       {}});
 }
 
 void RecorderEngine::probe() {
@@ -194,7 +214,7 @@ void RecorderEngine::probe() {
 void RecorderEngine::reportMicrophone(int available) {
     if (available == reportedMicrophone_) return;
     reportedMicrophone_ = available;
-    push(RecorderEvent{RecorderEvent::Kind::Microphone, 0, available, 0, 0, {}});
+    push(RecorderEvent{RecorderEvent::Kind::Microphone, 0, 0, available, 0, 0, {}});
 }
 
 std::size_t RecorderEngine::samplesIn(Clock::duration d) const {

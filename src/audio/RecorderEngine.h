@@ -31,16 +31,17 @@ struct RecorderOptions {
 using RecorderClock = std::chrono::steady_clock;
 
 // A command from the UI thread to the recorder's thread; `at` is when it was
-// given, `generation` counts the facade's drops.
+// given, `generation` counts the facade's drops and `take` its Records.
 struct RecorderCommand {
     enum class Kind : quint8 { Record, Stop, Drop };
     Kind kind = Kind::Record;
     quint64 generation = 0;
+    quint64 take = 0;
     RecorderClock::time_point at{};
 };
 
 // An event from the recorder's thread; `generation` is the command's it
-// follows (0: belongs to none, always delivered).
+// follows (0: belongs to none, always delivered), `take` the Record's.
 struct RecorderEvent {
     enum class Kind : quint8 {
         Microphone, // a = available
@@ -51,6 +52,7 @@ struct RecorderEvent {
     };
     Kind kind = Kind::Microphone;
     quint64 generation = 0;
+    quint64 take = 0;
     int a = 0;
     float peak = 0, rms = 0;
     VoiceClip clip;
@@ -109,6 +111,7 @@ private:
     std::unique_ptr<CaptureSource> source_;
     int reportedMicrophone_ = -1; // -1: not reported yet
     quint64 generation_ = 0;      // of the recording that runs
+    quint64 takeId_ = 0;          // its Record's
     std::unique_ptr<Take> take_;  // while recording
     int rate_ = 0;
     Clock::time_point startedAt_{};

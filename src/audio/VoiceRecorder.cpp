@@ -33,12 +33,13 @@ void VoiceRecorder::Init() {
 
 void VoiceRecorder::post(RecorderCommand::Kind kind) {
     Init();
-    engine_->post(RecorderCommand{kind, generation_, RecorderClock::now()});
+    engine_->post(RecorderCommand{kind, generation_, take_, RecorderClock::now()});
 }
 
 void VoiceRecorder::Record() {
     if (recording_) return;
     recording_ = true;
+    ++take_;
     post(RecorderCommand::Kind::Record);
 }
 
@@ -74,7 +75,7 @@ void VoiceRecorder::deliver(RecorderEvent& e) {
         Q_EMIT NotifyMicrophone(e.a != 0);
         break;
     case K::Refused:
-        recording_ = false;
+        if (e.take == take_) recording_ = false;
         Q_EMIT NotifyMicrophone(false);
         break;
     case K::Started:
@@ -85,7 +86,7 @@ void VoiceRecorder::deliver(RecorderEvent& e) {
         Q_EMIT NotifyInputLevel(e.peak, e.rms);
         break;
     case K::Stopped:
-        recording_ = false;
+        if (e.take == take_) recording_ = false; // not a Record given since
         clip_ = std::move(e.clip);
         Q_EMIT NotifyRecordingStopped(static_cast<RecordingEnd>(e.a), clip_.seconds());
         break;

@@ -43,6 +43,7 @@ private:
     std::shared_ptr<RecorderEvents> events_;
     std::unique_ptr<RecorderEngine> engine_;
     quint64 generation_ = 1; // one more at each Drop
+    quint64 take_ = 0;       // one more at each Record
     bool recording_ = false;
     VoiceClip clip_;
 };

@@ -188,6 +188,31 @@ private Q_SLOTS:
         QVERIFY(std::abs(rig.recorder->Recording().seconds() - 0.2) < 0.03);
     }
 
+    // Record again at once after a stop, while the stop still waits for the
+    // device's last block: the first recording ends there, the second starts.
+    void recordRightAfterStop() {
+        Rig rig;
+        rig.mic->blockMs = 80;
+        rig.recorder->Record();
+        QVERIFY(rig.log->waitFor("Started"));
+        QTest::qWait(300);
+        rig.recorder->StopRecording();
+        rig.recorder->Record();
+        QVERIFY(rig.recorder->IsRecording());
+        QVERIFY(rig.log->waitFor("Stopped"));
+        const int first = rig.log->find("Stopped");
+        QVERIFY(rig.log->waitFor("Started", first));
+        QCOMPARE(int(rig.log->at(first).x), int(RecordingEnd::Asked));
+        QVERIFY2(std::abs(rig.log->at(first).y - 0.3) < 0.03,
+                 qPrintable(QString::number(rig.log->at(first).y)));
+        QVERIFY(rig.recorder->Recording().empty()); // the second replaces it
+        QTest::qWait(200);
+        rig.recorder->StopRecording();
+        QVERIFY(rig.log->waitFor("Stopped", first + 1));
+        QVERIFY(std::abs(rig.recorder->Recording().seconds() - 0.2) < 0.03);
+        QCOMPARE(rig.mic->opens.load(), 2);
+    }
+
     // The microphone taken away while recording: what came before is kept,
     // then no microphone; it comes back and records again, no restart.
     void microphoneLostKeepsWhatWasRecorded() {
