@@ -15,9 +15,10 @@ usage() {
 # helper process comes in libqt6webenginecore6-bin), the decoder and the sound
 # output, Qt's own French texts for its dialogs, and the fonts: Liberation for
 # Arial and Courier New, DejaVu for MS Sans Serif (without it fontconfig falls
-# back to Liberation Mono).
+# back to Liberation Mono); for the package, scdoc makes the manual page and
+# dpkg-shlibdeps (dpkg-dev, with file) finds the libraries it depends on.
 run_packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config scdoc dpkg-dev file
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
   libmpg123-dev libsdl2-dev libsoundtouch-dev qt6-translations-l10n
   fontconfig fonts-liberation fonts-dejavu-core
@@ -26,7 +27,8 @@ run_packages=(
 # Tests, benchmarks and end-to-end checks: formatting, the virtual screen and
 # its tools, the null-sink sound server, the benchmark libraries and players,
 # what makes and measures the test sounds, and a screen reader's view (a
-# session bus, the accessibility bus and its Python client).
+# session bus, the accessibility bus and its Python client), and the
+# validators of the package's menu entries and AppStream metadata.
 test_packages=(
   clang-format
   libxcb1-dev libbenchmark-dev hyperfine mpg123
@@ -34,6 +36,7 @@ test_packages=(
   pulseaudio pulseaudio-utils
   espeak-ng lame sox python3 poppler-utils strace
   dbus-daemon at-spi2-core python3-gi python3-pyatspi
+  desktop-file-utils appstream
 )
 
 list=false
