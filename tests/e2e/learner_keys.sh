@@ -144,10 +144,10 @@ onsets 1 0.5 3
 key previous ctrl+Left
 # Seeks within a burst's tone: 5 s is four bursts, so the tone goes on.
 onsets 1 0.5 3
-sleep 0.25
+sleep 0.1
 key ahead Right
 onsets 1 0.5 3
-sleep 0.25
+sleep 0.1
 key back Left
 # Volume: four steps down, four up.
 onsets 1 0.5 3
@@ -188,7 +188,7 @@ onsets 1 0.3 3
 sleep 0.25
 key page_next ctrl+Right
 onsets 1 0.5 3
-sleep 0.25
+sleep 0.1
 key page_ahead Right
 onsets 1 0.5 3
 sleep 0.2
@@ -390,14 +390,15 @@ def seek(name, delta):
     end = silence_from(T(name))
     if not isinstance(i0, int) or end is None:
         return check(name, False, f"no tone before the key ({i0}) or no silence after it")
-    mid = heard(i0 + delta, T(name), end)
+    # The pitch of the tone's last part (a median: dropouts do not count).
+    mid = index(freq(max(T(name) + s(0.15), end - s(0.15)), end - s(0.005)))
     b1 = after(end)
-    i1 = burst_index(b1) if b1 else None
+    # Its first 70 ms: the next key may come 0.1 s into it.
+    i1 = index(freq(b1[0] + s(0.005), b1[0] + s(0.07))) if b1 else None
     length = sec(end - b0[0] - zeros(b0[0], end))
-    ok = mid is not None and -0.05 <= length - 0.65 <= 0.1 and i1 == i0 + delta + 1
+    ok = mid == i0 + delta and -0.05 <= length - 0.65 <= 0.1 and i1 == i0 + delta + 1
     parts = [f"burst {i0}",
-             f"burst {i0 + delta} {sec(mid - T(name)):.2f} s after the key" if mid is not None
-             else f"no burst {i0 + delta} within the tone",
+             f"the tone ending as burst {mid} (want {i0 + delta})",
              f"the tone sounded {length:.3f} s in all (want 0.65)",
              f"then burst {i1} (want {i0 + delta + 1})"]
     check(name, ok, ", ".join(parts))
