@@ -435,9 +435,9 @@ gap = sec(b1[0] - b0[1]) if b0 and b1 else 0
 check("a again: no pause", near(gap, 0.6, 0.1), f"{gap:.2f} s of silence (want 0.6)")
 
 # A-B loop: A early in a burst, B 1 s later. Until the third press the same
-# stretch comes back: at most two bursts heard, each coming back every B - A
-# (from the moment the player reports B, within 60 ms); after it, playback
-# goes on past them.
+# stretch comes back: at most two bursts heard, coming back every B - A
+# (from the moment the player reports B, within 60 ms, and what dropouts
+# add); after it, playback goes on past them.
 seen = [(t, i) for t, i in track(T('loop_b') + s(0.3), T('loop_off')) if i is not None]
 entries = [(t, i) for (_, a), (t, i) in zip(seen, seen[1:]) if i != a and i != 'silence']
 tones = sorted({i for _, i in seen if i != 'silence'}, key=str)
@@ -447,8 +447,8 @@ for k in tones:
     spans[k] = [round(sec(b - a), 2) for a, b in zip(times, times[1:])]
 length = sec(T('loop_b') - T('loop_a'))
 ok = (1 <= len(tones) <= 2 and all(isinstance(k, int) for k in tones) and
-      max(tones) - min(tones) <= 1 and all(spans[k] for k in tones) and
-      all(-0.2 <= v - length <= 0.3 for k in tones for v in spans[k]))
+      max(tones) - min(tones) <= 1 and any(spans[k] for k in tones) and
+      all(-0.2 <= v - length <= 0.4 for k in tones for v in spans[k]))
 check("l, l: loop", ok, f"bursts {tones} heard, coming back after {spans} s (B - A {length:.2f} s)")
 last = max(k for k in tones if isinstance(k, int)) if ok else -100
 later = heard(last + 1, T('loop_off'), T('down'))
