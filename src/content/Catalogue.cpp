@@ -42,6 +42,8 @@ struct Found {
     QByteArray folder;
     QByteArray sound; // empty: not an album
     QByteArray page;  // empty: none
+    std::vector<QByteArray> files;
+    bool readable = false;
 };
 
 // The sound and page of an album folder; no sound when it has none or
@@ -51,35 +53,47 @@ Found examine(const QByteArray& folder) {
     Found found;
     const auto entries = fs::list(folder, true);
     if (!entries) return found;
+    found.readable = true;
     for (const fs::DirEntry& e : *entries) {
         if (e.kind != fs::Kind::File) continue;
+        found.files.push_back(e.name);
         if (isMp3Name(e.name)) {
             if (found.sound.isEmpty() || soundBefore(e.name, found.sound)) found.sound = e.name;
         } else if (found.page != kPage && equalIgnoringCase(e.name, kPage)) {
             if (e.name == kPage || found.page.isEmpty() || e.name < found.page) found.page = e.name;
         }
     }
+    std::sort(found.files.begin(), found.files.end());
+    return found;
+}
+
+bool skippedByName(const QByteArray& name) {
+    return name.startsWith('.') || name.startsWith('_');
+}
+
+// Every sub-folder of root, examined unless its name rules it out, in
+// ascending byte order of the names.
+std::vector<Found> examineAll(const QByteArray& root, bool albumsOnly) {
+    const auto entries = fs::list(root, true);
+    if (!entries) return {};
+    std::vector<Found> found;
+    for (const fs::DirEntry& e : *entries) {
+        if (e.kind != fs::Kind::Folder) continue;
+        Found folder;
+        if (!skippedByName(e.name)) folder = examine(root + e.name + '/');
+        if (albumsOnly && folder.sound.isEmpty()) continue;
+        folder.folder = e.name;
+        found.push_back(std::move(folder));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return a.folder < b.folder; });
     return found;
 }
 
 } // namespace
 
 std::vector<Album> scanCatalogue(const QString& base) {
-    const QByteArray root = nativeName(base);
-    const auto entries = fs::list(root, true);
-    if (!entries) return {};
-
-    std::vector<Found> found;
-    for (const fs::DirEntry& e : *entries) {
-        if (e.name.startsWith('.') || e.name.startsWith('_') || e.kind != fs::Kind::Folder)
-            continue;
-        Found album = examine(root + e.name + '/');
-        if (album.sound.isEmpty()) continue;
-        album.folder = e.name;
-        found.push_back(std::move(album));
-    }
-    std::sort(found.begin(), found.end(),
-              [](const Found& a, const Found& b) { return a.folder < b.folder; });
+    const std::vector<Found> found = examineAll(nativeName(base), true);
 
     std::vector<Album> albums;
     albums.reserve(found.size());
@@ -92,6 +106,28 @@ std::vector<Album> scanCatalogue(const QString& base) {
             Album{folder, displayName(sound).chopped(4), base + folder + u'/' + sound, page});
     }
     return albums;
+}
+
+std::vector<FolderScan> scanFolders(const QString& base) {
+    std::vector<FolderScan> scans;
+    for (const Found& f : examineAll(nativeName(base), false)) {
+        FolderScan scan;
+        scan.folder = fromNativeName(f.folder);
+        if (skippedByName(f.folder))
+            scan.verdict = FolderScan::Verdict::SkippedByName;
+        else if (!f.readable)
+            scan.verdict = FolderScan::Verdict::Unreadable;
+        else if (f.sound.isEmpty())
+            scan.verdict = FolderScan::Verdict::NoSound;
+        else
+            scan.verdict = FolderScan::Verdict::Album;
+        scan.sound = fromNativeName(f.sound);
+        scan.page = fromNativeName(f.page);
+        for (const QByteArray& file : f.files)
+            scan.files << fromNativeName(file);
+        scans.push_back(std::move(scan));
+    }
+    return scans;
 }
 
 } // namespace content

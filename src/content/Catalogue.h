@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace content {
@@ -22,5 +23,21 @@ struct Album {
 // Its page is its file (or link to one) named "index.htm", in that letter case
 // when there is one, else the first in byte order that matches it ignoring case.
 std::vector<Album> scanCatalogue(const QString& base);
+
+// A sub-folder of a content folder and what the catalogue makes of it.
+struct FolderScan {
+    enum class Verdict { Album, SkippedByName, NoSound, Unreadable };
+    QString folder; // the folder's name, as fromNativeName gives it
+    Verdict verdict = Verdict::NoSound;
+    QString sound;     // Album: the real name of its sound file
+    QString page;      // the real name of its page; empty: none
+    QStringList files; // its files (links to files included) in byte order;
+                       // empty when skipped by name or unreadable
+};
+
+// Every sub-folder of base (or link to one), in ascending byte order of the
+// names, with the verdict of scanCatalogue's rules: its albums are this list's
+// Album entries. Empty when base cannot be listed.
+std::vector<FolderScan> scanFolders(const QString& base);
 
 } // namespace content

@@ -121,4 +121,18 @@ QByteArray currentDirectory() {
     return QByteArray(buffer.constData());
 }
 
+Enter changeDirectory(const QByteArray& path) {
+    if (::chdir(path.constData()) == 0) return Enter::Entered;
+    switch (errno) {
+    case ENOENT:
+        return Enter::Missing;
+    case ENOTDIR:
+        return Enter::NotFolder;
+    case EACCES:
+        return Enter::Denied;
+    default:
+        return Enter::Failed;
+    }
+}
+
 } // namespace content::fs

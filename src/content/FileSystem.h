@@ -33,4 +33,8 @@ std::optional<QByteArray> readSmallFile(const QByteArray& path, qint64 maxSize);
 // The process's current directory.
 QByteArray currentDirectory();
 
+// Makes path the current directory, or says why it cannot.
+enum class Enter { Entered, Missing, NotFolder, Denied, Failed };
+Enter changeDirectory(const QByteArray& path);
+
 } // namespace content::fs

@@ -96,4 +96,9 @@ QString IniFile::readString(QStringView section, QStringView key,
     return value == sec->cend() ? defaultValue : *value;
 }
 
+bool IniFile::contains(QStringView section, QStringView key) const {
+    const auto sec = sections_.constFind(section.toString().toCaseFolded());
+    return sec != sections_.cend() && sec->contains(key.toString().toCaseFolded());
+}
+
 } // namespace content

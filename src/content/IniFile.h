@@ -33,6 +33,8 @@ public:
     static IniFile parse(const QByteArray& bytes);
 
     QString readString(QStringView section, QStringView key, const QString& defaultValue) const;
+    // True when the file gives the key a value (the empty text included).
+    bool contains(QStringView section, QStringView key) const;
     bool readable() const { return readable_; }
 
 private:
