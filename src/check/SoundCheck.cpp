@@ -1,0 +1,120 @@
+#include "check/SoundCheck.h"
+
+#include "audio/ByteSource.h"
+#include "audio/LengthScanner.h"
+#include "audio/Mp3Decoder.h"
+#include "audio/SentenceScanner.h"
+#include "content/Paths.h"
+#include "learner/WebVtt.h"
+
+#include <QFileInfo>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+namespace check {
+namespace {
+
+// Enough to see the stream go on past its first frames.
+constexpr qint64 kProbeSeconds = 2;
+constexpr std::size_t kChunkFrames = 4096;
+// The WebVTT files the player reads are at most this long.
+constexpr qint64 kMaxVttBytes = 4 * 1024 * 1024;
+constexpr std::chrono::seconds kSlice{1};
+
+QString refusalText(audio::ErrorCode code) {
+    return QStringLiteral("le lecteur refuse le fichier : « Cannot Open Input (%1) »")
+        .arg(audio::errorText(code));
+}
+
+qint64 toMs(qint64 samples, int rate) {
+    return rate > 0 ? samples * 1000 / rate : -1;
+}
+
+} // namespace
+
+SoundProbe probeSound(const QString& path) {
+    SoundProbe probe;
+    audio::SourceResult source = audio::openFileSource(path);
+    if (source.error != audio::NoError || !source.source) {
+        probe.error =
+            refusalText(source.error != audio::NoError ? source.error : audio::CannotOpenFile);
+        return probe;
+    }
+    audio::Mp3Decoder decoder;
+    if (const audio::ErrorCode error = decoder.open(std::move(source.source));
+        error != audio::NoError) {
+        probe.error = refusalText(error);
+        return probe;
+    }
+    probe.rate = decoder.format().rate;
+
+    std::vector<float> buffer(kChunkFrames * 2);
+    qint64 decoded = 0;
+    auto status = audio::Mp3Decoder::Status::Ok;
+    while (status == audio::Mp3Decoder::Status::Ok && decoded < kProbeSeconds * probe.rate) {
+        std::size_t frames = 0;
+        status = decoder.read(buffer.data(), kChunkFrames, frames);
+        decoded += qint64(frames);
+    }
+    if (decoded == 0) {
+        probe.error = QStringLiteral("aucun son ne sort du décodage");
+        return probe;
+    }
+    if (status == audio::Mp3Decoder::Status::Error) {
+        probe.error =
+            QStringLiteral("le décodage s'arrête après %1 ms").arg(toMs(decoded, probe.rate));
+        return probe;
+    }
+    probe.plays = true;
+
+    audio::LengthScanner scanner;
+    if (scanner.start(decoder.cloneSource())) {
+        while (!scanner.step(kSlice)) {
+        }
+    }
+    if (scanner.samples() > 0) {
+        probe.durationMs = toMs(scanner.samples(), probe.rate);
+        probe.durationExact = true;
+    } else if (decoder.length() > 0) {
+        probe.durationMs = toMs(decoder.length(), probe.rate);
+        probe.durationExact = decoder.lengthExact();
+    }
+    return probe;
+}
+
+SentenceCount countSentences(const QString& soundPath) {
+    SentenceCount count;
+    const QFileInfo info(soundPath);
+    const QString folder = info.path() + u'/';
+    for (const QString& name : learner::vttNamesFor(info.fileName())) {
+        const QString file = content::resolve(folder, name);
+        if (!content::isFile(file)) continue;
+        const QString shown = content::displayName(QFileInfo(file).fileName());
+        const std::optional<QByteArray> bytes = content::readFile(file, kMaxVttBytes);
+        if (!bytes) {
+            count.vttProblem = QStringLiteral("%1 ne peut pas être lu").arg(shown);
+            continue;
+        }
+        const learner::VttResult vtt = learner::parseWebVtt(*bytes);
+        if (!vtt.ok()) {
+            count.vttProblem = QStringLiteral("%1 : %2").arg(shown, vtt.error);
+            continue;
+        }
+        count.count = int(vtt.cues.size());
+        count.from = shown;
+        return count;
+    }
+    audio::SourceResult source = audio::openFileSource(soundPath);
+    audio::SentenceScanner scanner;
+    if (source.error != audio::NoError || !scanner.start(std::move(source.source))) return count;
+    while (!scanner.step(kSlice)) {
+    }
+    if (scanner.rate() > 0) {
+        count.count = int(scanner.points().size());
+        count.from = QStringLiteral("pauses");
+    }
+    return count;
+}
+
+} // namespace check

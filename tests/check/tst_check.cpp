@@ -1,0 +1,496 @@
+#include "TempTree.h"
+#include "check/Report.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+namespace {
+
+QByteArray fixture(const QString& name) {
+    QFile file(QDir(QString::fromLocal8Bit(qgetenv("VELLACOR_FIXTURES"))).filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+// A small sound that plays, for every album that needs one.
+QByteArray mp3() {
+    static const QByteArray bytes = fixture(QStringLiteral("cbr.mp3"));
+    return bytes;
+}
+
+const check::KeyReport* findKey(const check::Report& r, const QString& section,
+                                const QString& key) {
+    for (const check::KeyReport& k : r.keys)
+        if (k.section == section && k.key == key) return &k;
+    return nullptr;
+}
+
+const check::NamedFile* findFile(const check::Report& r, const QString& key) {
+    for (const check::NamedFile& f : r.files)
+        if (f.key == key) return &f;
+    return nullptr;
+}
+
+const check::Problem* findProblem(const check::Report& r, const QString& code,
+                                  const QString& where) {
+    for (const check::Problem& p : r.problems)
+        if (p.code == code && p.where == where) return &p;
+    return nullptr;
+}
+
+QStringList texts(std::initializer_list<const char*> items) {
+    QStringList list;
+    for (const char* item : items)
+        list << QString::fromUtf8(item);
+    return list;
+}
+
+QString problemList(const check::Report& r) {
+    QStringList list;
+    for (const check::Problem& p : r.problems)
+        list << p.code + u' ' + p.where;
+    return list.join(QStringLiteral("; "));
+}
+
+// Files of the tree: names ending in ".mp3" get a sound that plays when no
+// content is given.
+void makeFiles(const TempTree& tree, const QByteArrayList& names) {
+    for (const QByteArray& name : names) {
+        if (name.endsWith('/'))
+            tree.mkdir(name.chopped(1));
+        else
+            tree.file(name, name.toLower().endsWith(".mp3") ? mp3() : QByteArray("x"));
+    }
+}
+
+} // namespace
+
+class TestCheck : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void settingsFile_data() {
+        QTest::addColumn<QByteArray>("name"); // empty: none; ending in '/': a folder
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("none") << QByteArray() << QByteArray() << QString() << 0
+                              << QStringLiteral("Vellacor Anglais");
+        QTest::newRow("as written")
+            << QByteArray("lurn.ini") << QByteArray("[Titres]\nprincipal=Cours\n")
+            << QStringLiteral("lurn.ini") << 12 << QStringLiteral("Cours");
+        QTest::newRow("capitals from a CD")
+            << QByteArray("LURN.INI") << QByteArray("[TITRES]\nPRINCIPAL=Cours\n")
+            << QStringLiteral("LURN.INI") << 12 << QStringLiteral("Cours");
+        QTest::newRow("a folder of that name")
+            << QByteArray("lurn.ini/") << QByteArray() << QString() << 0
+            << QStringLiteral("Vellacor Anglais");
+        QTest::newRow("empty file")
+            << QByteArray("lurn.ini") << QByteArray() << QStringLiteral("lurn.ini") << 12
+            << QStringLiteral("Vellacor");
+    }
+    void settingsFile() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, found);
+        QFETCH(int, keys);
+        QFETCH(QString, title);
+        TempTree tree;
+        if (name.endsWith('/'))
+            tree.mkdir(name.chopped(1));
+        else if (!name.isEmpty())
+            tree.file(name, content);
+        const check::Report r = check::checkFolder(tree.base());
+        QCOMPARE(r.settingsFile, found);
+        QCOMPARE(int(r.keys.size()), keys);
+        QCOMPARE(r.title, title);
+    }
+
+    void keysInTheStationsOrder() {
+        TempTree tree;
+        tree.file("lurn.ini", "[Couleurs]\npanneau_icones=1\n[General]\noutils_eleve=0\n");
+        const check::Report r = check::checkFolder(tree.base());
+        QStringList order;
+        for (const check::KeyReport& k : r.keys)
+            order << k.section + u'/' + k.key;
+        QCOMPARE(order,
+                 texts({"General/sommaire_article", "General/page_infos", "Titres/principal",
+                        "Titres/liste", "Tailles/principal", "Tailles/liste", "General/image_fond",
+                        "General/page_accueil", "Couleurs/panneau_icones", "General/page_jaquette",
+                        "General/outils_eleve", "General/adresse_auteurs"}));
+    }
+
+    void key_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("fromFile");
+        QTest::addColumn<QString>("effect"); // a part of it
+        QTest::newRow("article button, any case")
+            << QByteArray("[general]\nSOMMAIRE_ARTICLE=1") << "General"
+            << "sommaire_article"
+            << "1" << true << "« Sommaire article » affiché";
+        QTest::newRow("article button, 01")
+            << QByteArray("[General]\nsommaire_article=01") << "General"
+            << "sommaire_article"
+            << "01" << true << "masqué";
+        QTest::newRow("article button, default") << QByteArray("[General]\n") << "General"
+                                                 << "sommaire_article"
+                                                 << "0" << false << "masqué";
+        QTest::newRow("information page")
+            << QByteArray("[General]\npage_infos=infos.htm") << "General"
+            << "page_infos"
+            << "infos.htm" << true << "« A propos » affiché";
+        QTest::newRow("size with stray letters")
+            << QByteArray("[Tailles]\nprincipal=12x") << "Tailles"
+            << "principal"
+            << "12x" << true << "12 points";
+        QTest::newRow("size in hexadecimal") << QByteArray("[Tailles]\nliste=$10") << "Tailles"
+                                             << "liste"
+                                             << "$10" << true << "16 points";
+        QTest::newRow("size default") << QByteArray() << "Tailles"
+                                      << "principal"
+                                      << "20" << false << "20 points";
+        QTest::newRow("red bar") << QByteArray("[Couleurs]\npanneau_icones=255") << "Couleurs"
+                                 << "panneau_icones"
+                                 << "255" << true << "rouge 255, vert 0, bleu 0";
+        QTest::newRow("bar with nothing after =")
+            << QByteArray("[Couleurs]\npanneau_icones=") << "Couleurs"
+            << "panneau_icones"
+            << "" << true << "rouge 0, vert 0, bleu 0";
+        QTest::newRow("grey bar") << QByteArray() << "Couleurs"
+                                  << "panneau_icones"
+                                  << "-1" << false << "gris";
+        QTest::newRow("tools off") << QByteArray("[General]\noutils_eleve=0") << "General"
+                                   << "outils_eleve"
+                                   << "0" << true << "désactivés";
+        QTest::newRow("tools by default") << QByteArray() << "General"
+                                          << "outils_eleve"
+                                          << "1" << false << "activés";
+        QTest::newRow("authors' address")
+            << QByteArray("[General]\nadresse_auteurs=profs@college.fr") << "General"
+            << "adresse_auteurs"
+            << "profs@college.fr" << true << "écrit à profs@college.fr";
+        QTest::newRow("address with a header")
+            << QByteArray("[General]\nadresse_auteurs=a@b.fr?cc=c@d.fr") << "General"
+            << "adresse_auteurs"
+            << "a@b.fr?cc=c@d.fr" << true << "sans destinataire";
+    }
+    void key() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, fromFile);
+        QFETCH(QString, effect);
+        TempTree tree;
+        tree.file("lurn.ini", ini);
+        const check::Report r = check::checkFolder(tree.base());
+        const check::KeyReport* k = findKey(r, section, key);
+        QVERIFY(k);
+        QCOMPARE(k->value, value);
+        QCOMPARE(k->fromFile, fromFile);
+        QVERIFY2(k->effect.contains(effect), qPrintable(k->effect));
+    }
+
+    void title_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("two ampersands show one")
+            << QByteArray("principal=Tom && Jerry") << QStringLiteral("Tom & Jerry");
+        QTest::newRow("an accelerator mark is not shown")
+            << QByteArray("principal=&Anglais") << QStringLiteral("Anglais");
+        QTest::newRow("quotes keep the blanks")
+            << QByteArray("principal=\"  Anglais  \"") << QStringLiteral("  Anglais  ");
+        QTest::newRow("Windows-1252")
+            << QByteArray("principal=\xC9\x63oute") << QStringLiteral("Écoute");
+        QTest::newRow("empty") << QByteArray("principal=") << QString();
+    }
+    void title() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, title);
+        TempTree tree;
+        tree.file("lurn.ini", "[Titres]\n" + ini + "\n");
+        QCOMPARE(check::checkFolder(tree.base()).title, title);
+    }
+
+    void namedFile_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QByteArray>("fileName"); // empty: none made
+        QTest::addColumn<QByteArray>("fileContent");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("found"); // -1: not looked at
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("problem"); // code; empty: none
+        QTest::addColumn<bool>("error");
+        const QByteArray bmp = fixture(QStringLiteral("../../demo/fond.bmp"));
+        const QByteArray png = fixture(QStringLiteral("../../demo/_images/drapeau.png"));
+        QTest::newRow("picture in Windows spelling")
+            << QByteArray("image_fond=_Images\\FOND.BMP") << QByteArray("_images/fond.bmp") << bmp
+            << "image_fond" << 1 << "_images/fond.bmp"
+            << "" << false;
+        QTest::newRow("PNG picture") << QByteArray("image_fond=logo.png") << QByteArray("logo.png")
+                                     << png << "image_fond" << 1 << "logo.png"
+                                     << "" << false;
+        QTest::newRow("picture missing") << QByteArray("image_fond=fond.bmp") << QByteArray()
+                                         << QByteArray() << "image_fond" << 0 << "fond.bmp"
+                                         << "missing-picture" << true;
+        QTest::newRow("text as a picture")
+            << QByteArray("image_fond=fond.bmp") << QByteArray("fond.bmp")
+            << QByteArray("not a picture") << "image_fond" << 1 << "fond.bmp"
+            << "bad-picture" << true;
+        QTest::newRow("bitmap signature, broken bitmap")
+            << QByteArray("image_fond=fond.bmp") << QByteArray("fond.bmp") << bmp.first(40)
+            << "image_fond" << 1 << "fond.bmp"
+            << "bad-picture" << true;
+        QTest::newRow("empty picture")
+            << QByteArray("image_fond=fond.bmp") << QByteArray("fond.bmp") << QByteArray()
+            << "image_fond" << 1 << "fond.bmp"
+            << "empty-picture" << false;
+        QTest::newRow("home page in Windows spelling")
+            << QByteArray("page_accueil=_Pages\\Accueil.HTM") << QByteArray("_pages/accueil.htm")
+            << QByteArray("<p>") << "page_accueil" << 1 << "_pages/accueil.htm"
+            << "" << false;
+        QTest::newRow("home page missing") << QByteArray("page_accueil=accueil.htm") << QByteArray()
+                                           << QByteArray() << "page_accueil" << 0 << "accueil.htm"
+                                           << "missing-page" << true;
+        QTest::newRow("information page missing")
+            << QByteArray("page_infos=infos.htm") << QByteArray("info.htm") << QByteArray("<p>")
+            << "page_infos" << 0 << "infos.htm"
+            << "missing-page" << true;
+        QTest::newRow("jacket page as written")
+            << QByteArray("page_jaquette=_pages\\JAQUETTE.htm") << QByteArray("_pages/jaquette.htm")
+            << QByteArray("<p>") << "page_jaquette" << 1 << "_pages/jaquette.htm"
+            << "" << false;
+        QTest::newRow("jacket web address")
+            << QByteArray("page_jaquette=http://example.org/j.htm") << QByteArray() << QByteArray()
+            << "page_jaquette" << -1 << ""
+            << "" << false;
+        QTest::newRow("jacket with a drive letter")
+            << QByteArray("page_jaquette=D:\\jaquette.htm") << QByteArray("jaquette.htm")
+            << QByteArray("<p>") << "page_jaquette" << 0 << "D:/jaquette.htm"
+            << "missing-page" << true;
+    }
+    void namedFile() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QByteArray, fileName);
+        QFETCH(QByteArray, fileContent);
+        QFETCH(QString, key);
+        QFETCH(int, found);
+        QFETCH(QString, path);
+        QFETCH(QString, problem);
+        QFETCH(bool, error);
+        TempTree tree;
+        tree.file("lurn.ini", "[General]\n" + ini + "\n");
+        if (!fileName.isEmpty()) tree.file(fileName, fileContent);
+        const check::Report r = check::checkFolder(tree.base());
+        const check::NamedFile* f = findFile(r, key);
+        QVERIFY(f);
+        QCOMPARE(f->found ? int(*f->found) : -1, found);
+        QCOMPARE(f->path, path);
+        QCOMPARE(r.ok(), !error);
+        if (problem.isEmpty()) {
+            QCOMPARE(problemList(r), QStringLiteral("no-album ."));
+        } else {
+            const check::Problem* p = findProblem(r, problem, key);
+            QVERIFY2(p, qPrintable(problemList(r)));
+            QCOMPARE(p->severity == check::Severity::Error, error);
+        }
+    }
+
+    void albumsInCatalogueOrder() {
+        TempTree tree;
+        const QByteArray vtt = "WEBVTT\n\n00:00.000 --> 00:00.300\nOne\n\n00:00.300 --> "
+                               "00:00.600\nTwo\n\n00:00.600 --> 00:00.900\nThree\n";
+        makeFiles(tree, {"02 Songs/Song Two.mp3", "02 Songs/index.htm", "01 Lesson/Lesson One.MP3",
+                         "01 Lesson/Zed.mp3", "01 Lesson/notes.wav", "01 Lesson/._Lesson One.MP3",
+                         "_images/x.mp3", "Empty/readme.txt", "Empty/song.ogg", "stray.mp3"});
+        tree.file("01 Lesson/Lesson One.vtt", vtt);
+        tree.file("10 Tones/tone.mp3", fixture(QStringLiteral("tone-440-880.mp3")));
+
+        const check::Report r = check::checkFolder(tree.base());
+        QCOMPARE(int(r.albums.size()), 3);
+        const check::AlbumReport& lesson = r.albums[0];
+        QCOMPARE(lesson.folder, QStringLiteral("01 Lesson"));
+        QCOMPARE(lesson.title, QStringLiteral("Lesson One"));
+        QCOMPARE(lesson.sound, QStringLiteral("01 Lesson/Lesson One.MP3"));
+        QVERIFY(lesson.plays);
+        QVERIFY(lesson.durationMs > 0);
+        QVERIFY(lesson.durationExact);
+        QCOMPARE(lesson.page, QString());
+        QCOMPARE(lesson.sentences, 3);
+        QCOMPARE(lesson.sentencesFrom, QStringLiteral("Lesson One.vtt"));
+        QCOMPARE(lesson.ignored, texts({"._Lesson One.MP3", "Zed.mp3", "notes.wav"}));
+
+        QCOMPARE(r.albums[1].title, QStringLiteral("Song Two"));
+        QCOMPARE(r.albums[1].page, QStringLiteral("02 Songs/index.htm"));
+        QCOMPARE(r.albums[2].folder, QStringLiteral("10 Tones"));
+        QCOMPARE(r.albums[2].sentencesFrom, QStringLiteral("pauses"));
+        QVERIFY(r.albums[2].sentences >= 1);
+
+        QStringList skipped;
+        for (const check::SkippedFolder& s : r.skipped)
+            skipped << s.folder + u' ' + s.reason;
+        QCOMPARE(skipped, texts({"Empty no-mp3", "_images name"}));
+        QStringList ignored;
+        for (const check::IgnoredSound& i : r.ignored)
+            ignored << i.path + u' ' + i.reason;
+        QCOMPARE(ignored, texts({"stray.mp3 outside-album", "Empty/song.ogg not-mp3",
+                                 "01 Lesson/._Lesson One.MP3 hidden",
+                                 "01 Lesson/Zed.mp3 second-mp3", "01 Lesson/notes.wav not-mp3"}));
+        QVERIFY(findProblem(r, QStringLiteral("skipped-folder"), QStringLiteral("Empty")));
+        QVERIFY(!findProblem(r, QStringLiteral("skipped-folder"), QStringLiteral("_images")));
+        QVERIFY2(r.ok(), qPrintable(problemList(r))); // all of them warnings
+    }
+
+    void sound_data() {
+        QTest::addColumn<QString>("fixtureName");
+        QTest::addColumn<bool>("plays");
+        QTest::addColumn<QString>("error"); // a part of it
+        QTest::newRow("constant bit rate") << "cbr.mp3" << true << "";
+        QTest::newRow("VBR without header: length by scan") << "vbr-noheader.mp3" << true << "";
+        QTest::newRow("22050 Hz") << "rate22050.mp3" << true << "";
+        QTest::newRow("junk between frames") << "broken/garbage-between-frames.mp3" << true << "";
+        QTest::newRow("text") << "broken/text.mp3" << false << "not an MPEG audio stream";
+        QTest::newRow("no bytes") << "broken/zero-bytes.mp3" << false << "empty file";
+        QTest::newRow("header frame alone") << "broken/xing-only.mp3" << false << "Cannot Open";
+    }
+    void sound() {
+        QFETCH(QString, fixtureName);
+        QFETCH(bool, plays);
+        QFETCH(QString, error);
+        TempTree tree;
+        tree.file("Album/Title.mp3", fixture(fixtureName));
+        const check::Report r = check::checkFolder(tree.base());
+        QCOMPARE(int(r.albums.size()), 1);
+        const check::AlbumReport& a = r.albums.front();
+        QCOMPARE(a.plays, plays);
+        QCOMPARE(r.ok(), plays);
+        if (plays) {
+            QVERIFY(a.durationMs > 0);
+            QVERIFY(a.durationExact);
+            QVERIFY(a.sentences >= 0);
+        } else {
+            QVERIFY2(a.playError.contains(error), qPrintable(a.playError));
+            QVERIFY(findProblem(r, QStringLiteral("mp3-unplayable"),
+                                QStringLiteral("Album/Title.mp3")));
+        }
+    }
+
+    void warning_data() {
+        QTest::addColumn<QByteArrayList>("files");
+        QTest::addColumn<QByteArray>("ini"); // empty: no settings file
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("folders differing by case")
+            << QByteArrayList{"Unit1/a.mp3", "unit1/b.mp3"} << QByteArray() << "case-clash"
+            << "unit1";
+        QTest::newRow("files differing by case")
+            << QByteArrayList{"A/a.mp3", "A/Notes.htm", "A/notes.htm"} << QByteArray()
+            << "case-clash"
+            << "A/notes.htm";
+        QTest::newRow("question mark")
+            << QByteArrayList{"Why?/a.mp3"} << QByteArray() << "windows-name"
+            << "Why?";
+        QTest::newRow("device name")
+            << QByteArrayList{"A/CON.mp3"} << QByteArray() << "windows-name"
+            << "A/CON.mp3";
+        QTest::newRow("trailing dot")
+            << QByteArrayList{"Lesson./a.mp3"} << QByteArray() << "windows-name"
+            << "Lesson.";
+        QTest::newRow("root file")
+            << QByteArrayList{"A/a.mp3", "aux.htm"} << QByteArray() << "windows-name"
+            << "aux.htm";
+        QTest::newRow("folder without MP3")
+            << QByteArrayList{"A/a.mp3", "Pictures/a.png"} << QByteArray() << "skipped-folder"
+            << "Pictures";
+        QTest::newRow("mail address refused")
+            << QByteArrayList{"A/a.mp3"} << QByteArray("[General]\nadresse_auteurs=profs")
+            << "bad-mail-address"
+            << "adresse_auteurs";
+        QTest::newRow("sentence file refused")
+            << QByteArrayList{"A/a.mp3", "A/a.vtt"} << QByteArray() << "bad-vtt"
+            << "A";
+        QTest::newRow("no album") << QByteArrayList{"notes.txt"} << QByteArray() << "no-album"
+                                  << ".";
+    }
+    void warning() {
+        QFETCH(QByteArrayList, files);
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, code);
+        QFETCH(QString, where);
+        TempTree tree;
+        makeFiles(tree, files);
+        if (!ini.isEmpty()) tree.file("lurn.ini", ini);
+        const check::Report r = check::checkFolder(tree.base());
+        const check::Problem* p = findProblem(r, code, where);
+        QVERIFY2(p, qPrintable(problemList(r)));
+        QCOMPARE(p->severity, check::Severity::Warning);
+        QVERIFY(!p->message.isEmpty());
+        QVERIFY(r.ok());
+    }
+
+    void jsonForScripts() {
+        TempTree tree;
+        makeFiles(tree, {"B/two.mp3", "A/one.mp3", "A/extra.wav"});
+        tree.file("C/bad.mp3", "not a sound");
+        tree.file("lurn.ini", "[General]\npage_accueil=accueil.htm\n");
+        const check::Report r = check::checkFolder(tree.base());
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(check::jsonReport(r), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonObject root = doc.object();
+        QCOMPARE(root[QStringLiteral("format")].toString(), QStringLiteral("vellacor-check/1"));
+        QCOMPARE(root[QStringLiteral("folder")].toString(), tree.base());
+        QCOMPARE(root[QStringLiteral("ok")].toBool(), false);
+        QCOMPARE(root[QStringLiteral("errors")].toInt(), 2);
+        QCOMPARE(root[QStringLiteral("settings")][QStringLiteral("file")].toString(),
+                 QStringLiteral("lurn.ini"));
+        QCOMPARE(root[QStringLiteral("keys")].toArray().size(), 12);
+        const QJsonObject key = root[QStringLiteral("keys")][7].toObject();
+        QCOMPARE(key[QStringLiteral("key")].toString(), QStringLiteral("page_accueil"));
+        QCOMPARE(key[QStringLiteral("source")].toString(), QStringLiteral("file"));
+        QCOMPARE(root[QStringLiteral("files")][0][QStringLiteral("found")].toBool(true), false);
+
+        const QJsonArray albums = root[QStringLiteral("albums")].toArray();
+        QStringList folders;
+        for (const QJsonValue& a : albums)
+            folders << a[QStringLiteral("folder")].toString();
+        QCOMPARE(folders, texts({"A", "B", "C"}));
+        const QJsonObject one = albums[0].toObject();
+        QCOMPARE(one[QStringLiteral("sound")].toString(), QStringLiteral("A/one.mp3"));
+        QCOMPARE(one[QStringLiteral("plays")].toBool(), true);
+        QVERIFY(one[QStringLiteral("duration_ms")].toDouble() > 0);
+        QVERIFY(one[QStringLiteral("page")].isNull());
+        QCOMPARE(one[QStringLiteral("ignored")].toArray(), QJsonArray{QStringLiteral("extra.wav")});
+        QCOMPARE(albums[2][QStringLiteral("plays")].toBool(), false);
+        QVERIFY(albums[2][QStringLiteral("duration_ms")].isNull());
+
+        QStringList codes;
+        for (const QJsonValue& p : root[QStringLiteral("problems")].toArray())
+            codes << p[QStringLiteral("severity")].toString() + u' ' +
+                         p[QStringLiteral("code")].toString();
+        QCOMPARE(codes,
+                 texts({"error missing-page", "warning ignored-sound", "error mp3-unplayable"}));
+    }
+
+    void textForTeachers() {
+        TempTree tree;
+        makeFiles(tree, {"B/two.mp3", "A/one.mp3"});
+        tree.file("lurn.ini", "[General]\npage_accueil=accueil.htm\n");
+        const QString text = check::textReport(check::checkFolder(tree.base()));
+        QVERIFY2(text.indexOf(QStringLiteral("« one »")) < text.indexOf(QStringLiteral("« two »")),
+                 qPrintable(text));
+        QVERIFY(
+            text.contains(QStringLiteral("[General] page_accueil = « accueil.htm » (fichier)")));
+        QVERIFY(text.contains(QStringLiteral("ERREUR : page_accueil")));
+        QVERIFY(text.contains(QStringLiteral("Résultat : à corriger")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCheck)
+#include "tst_check.moc"
