@@ -1,6 +1,8 @@
-// The station's entry: the content folder is the current directory; the
-// settings file alone configures the program.
+// The station's entry: the command line (CommandLine.h) picks a content
+// folder or the check; the station then starts in that folder, and its
+// settings file alone configures it.
 #include "about/AboutBox.h"
+#include "app/CommandLine.h"
 #include "audio/Mp3Player.h"
 #include "audio/VoiceRecorder.h"
 #include "player/PageRendering.h"
@@ -9,9 +11,30 @@
 #include "ui/FrenchTranslations.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    const app::Options options = app::parseCommandLine(app::argumentsOf(argc, argv));
+    switch (options.mode) {
+    case app::Options::Mode::Help:
+        std::fputs(app::helpText().toUtf8().constData(), stdout);
+        return app::kExitOk;
+    case app::Options::Mode::Version:
+        std::fputs(app::versionText().toUtf8().constData(), stdout);
+        return app::kExitOk;
+    case app::Options::Mode::UsageError:
+        std::fputs(app::usageErrorText(options).toUtf8().constData(), stderr);
+        return app::kExitUsage;
+    case app::Options::Mode::Check: {
+        QCoreApplication application(argc, argv); // no display needed
+        return app::runCheck(options);
+    }
+    case app::Options::Mode::Station:
+    case app::Options::Mode::ChooseFolder:
+        break;
+    }
+
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     player::drawPagesInSoftware();
     player::exposePagesToScreenReaders();
@@ -19,6 +42,7 @@ int main(int argc, char* argv[]) {
     ui::installFrenchTranslations();
     QApplication::setApplicationName(QStringLiteral("vellacor"));
     QApplication::setApplicationDisplayName(QString::fromUtf16(ui::kApplicationTitle));
+    if (const std::optional<int> status = app::enterStationFolder(options)) return *status;
 
     auto form = std::make_unique<TPlayerForm>(std::make_unique<audio::Mp3Player>());
     form->setRecorder(std::make_unique<audio::VoiceRecorder>());
