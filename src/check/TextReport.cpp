@@ -22,7 +22,7 @@ QString skippedReason(const QString& reason, const QString& folder) {
 }
 
 QString plural(int n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n <= 1 ? one : many));
 }
 
 void writeFiles(QTextStream& out, const Report& report) {
