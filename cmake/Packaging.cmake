@@ -2,17 +2,16 @@
 # menu entries, icon, AppStream metadata, manual page, the teacher's guide and
 # the demo course. The files' sources are in packaging/.
 
-# A package installs under /usr; a prefix given on the command line wins.
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
-  set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Install prefix" FORCE)
-endif()
 include(GNUInstallDirs)
 
 set(VELLACOR_MAINTAINER "Vellacor developers <vellacor@users.noreply.github.com>"
   CACHE STRING "The package's maintainer, name and mail address")
 set(VELLACOR_APP_ID io.github.vellacor.Vellacor)
-set(VELLACOR_DEMO_DIR ${CMAKE_INSTALL_FULL_DATADIR}/vellacor/demo)
-set(VELLACOR_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
+# The package installs under /usr whatever CMAKE_INSTALL_PREFIX says, and the
+# demo's menu entry and the manual page give the package's paths.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(VELLACOR_DEMO_DIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/vellacor/demo)
+set(VELLACOR_DOC_DIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR})
 set(pkg ${PROJECT_SOURCE_DIR}/packaging)
 set(out ${PROJECT_BINARY_DIR}/packaging)
 
@@ -57,6 +56,9 @@ add_custom_command(OUTPUT ${out}/changelog.gz
   DEPENDS ${pkg}/changelog WORKING_DIRECTORY ${out} VERBATIM)
 add_custom_target(vellacor_package_files ALL DEPENDS ${manpage} ${out}/changelog.gz)
 
+# Folders made by the install as Debian wants them, whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS vellacor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${pkg}/${VELLACOR_APP_ID}.desktop ${out}/${VELLACOR_APP_ID}.Demo.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -74,6 +76,7 @@ endif()
 install(FILES ${out}/changelog.gz ${pkg}/copyright ${PROJECT_SOURCE_DIR}/docs/content-folder.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vellacor/demo)
+install(FILES ${pkg}/lintian-overrides RENAME vellacor DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 
 # The Debian package: vellacor_VERSION_ARCH.deb. dpkg-shlibdeps finds the
 # libraries the program links; the rest is what it loads or runs by itself.
@@ -95,15 +98,15 @@ Poste d'écoute pour les élèves qui apprennent l'anglais.
 
 The menu entries start the station on a folder picked in the desktop's folder
 dialog, or on the demo course installed with it. Teachers check a course with
-"vellacor --check" before putting it on a CD.]])
+vellacor --check before putting it on a CD.]])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELLACOR_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The web view's helper process; the fonts that stand in for Arial, Courier
-# New and MS Sans Serif.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, fonts-liberation, fonts-dejavu-core")
+# The fonts that stand in for Arial, Courier New and MS Sans Serif (the web
+# view's helper process, libqt6webenginecore6-bin, comes with the libraries).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
 # Qt's dialogs in French, Wayland, the GNOME folder dialog, the mail button's
 # opener; a sound server for SDL (ALSA alone works too).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, qt6-gtk-platformtheme, xdg-utils")

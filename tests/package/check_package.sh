@@ -132,7 +132,6 @@ check_deb() {
   done < <(find "$source/demo" -type f -print0)
 
   # what the files say
-  local root
   root="$(mktemp -d)"
   trap 'rm -rf "$root"' EXIT
   dpkg-deb -x "$deb" "$root"
