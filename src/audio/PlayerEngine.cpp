@@ -326,6 +326,10 @@ void PlayerEngine::pause(const PlayerCommand& c) {
     if (!decoder_) return nack(Command::Pause, NoInput, c.generation);
     if (state_ == PlayerState::Paused) return;
     if (state_ != PlayerState::Playing) return nack(Command::Pause, NotPlaying, c.generation);
+    // The place heard when paused holds until playing passes it again: a
+    // paused output counts its whole latency as queued, which would report a
+    // place up to a period earlier than the one just reported.
+    floorPos_ = std::max(floorPos_, heard());
     output_->setPaused(true);
     idleSince_ = Clock::now();
     emitPosition(c.generation);
