@@ -5,7 +5,9 @@
 # Xvfb (1024x768x24, Mesa's software renderer) with a PulseAudio null sink.
 # Each measure starts the station, presses the first title, for 70 % types
 # "-" three times, then from 2 s on takes the CPU of the process tree over
-# 20 s (user + system time, % of one core; compare.py usage). The sound is
+# 20 s (user + system time, % of one core; compare.py usage); before that,
+# at the speed set, it pauses with Space and 1 s later resumes: the first sound
+# after the key (compare.py gesture). The sound is
 # 25 s long: at 27.5 s after the press it has ended at 100 % and still plays
 # at 70 % (35.7 s long), which the monitor confirms. Five rounds, each
 # measuring both speeds, the order alternating; the summary gives the median
@@ -103,6 +105,21 @@ print(max(map(abs, samples), default=0))
 PY
 }
 
+# resume <output>: at the speed set, Space pauses, and 1 s later Space again:
+# the first sound after that key, the stretcher's own delay included (the
+# recording of the sink runs only for this).
+resume() {
+  sleep 1
+  xdotool key space
+  sleep 1
+  start_capture "$work/resume.raw" 20 >/dev/null
+  python3 "$here/compare.py" gesture "$work/resume.raw" 1000 10 -- xdotool key space >"$1.resume" ||
+    echo "no sound after the resume key"
+  kill "$rec"
+  wait "$rec" 2>/dev/null || true
+  rec=
+}
+
 # measure <round> <speed>
 measure() {
   local r=$1 speed=$2 out="$work/station-$1-$2" pressed heard
@@ -113,7 +130,9 @@ measure() {
   pressed=$(now)
   xdotool mouseup 1
   [ "$speed" = 100 ] || { sleep 0.3 && xdotool key minus minus minus; }
-  sleep 2
+  resume "$out"
+  echo "$r $speed resume_ms $(value "$out.resume" first_sound_ms)" >>"$results"
+  sleep 1
   python3 "$here/compare.py" usage "$app" "$cpu_seconds" >"$out.playing"
   tree_pids=$(sed -n 's/^process \([0-9]*\) .*/\1/p' "$out.playing")
   echo "$r $speed cpu_tree $(value "$out.playing" cpu_percent)" >>"$results"
@@ -151,7 +170,7 @@ echo
 echo "$(date -u '+%F %H:%M UTC'); $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)," \
   "$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo) RAM;" \
   "load average $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after."
-echo "Sound: $seconds s MP3 (VBR, LAME -V 4, 44.1 kHz stereo); CPU over ${cpu_seconds} s from 2 s after the press."
+echo "Sound: $seconds s MP3 (VBR, LAME -V 4, 44.1 kHz stereo); resume after a 1 s pause at the speed set; CPU over ${cpu_seconds} s from 1 s after that."
 echo "Every start's environment: $(cut -d= -f1 "$work/station.environ" | xargs) (checked on the station's process)."
 [ -z "$sandbox_note" ] || echo "$sandbox_note"
 echo
@@ -169,7 +188,8 @@ def cell(values):
     m, lo, hi = statistics.median(values), min(values), max(values)
     return f'{m:.1f} ({lo:.1f}–{hi:.1f})'
 figures = [('cpu_tree', 'CPU while playing, process tree (% of one core)'),
-           ('cpu_main', "the station's own process (% of one core)")]
+           ('cpu_main', "the station's own process (% of one core)"),
+           ('resume_ms', 'resume after a 1 s pause (ms)')]
 print('| | ' + ' | '.join(h for _, h in figures) + ' |')
 print('|---|' + '---:|' * len(figures))
 for speed in ('100', '70'):
