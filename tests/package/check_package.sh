@@ -146,6 +146,9 @@ check_deb() {
   demo="$(sed -n 's/^Exec=vellacor //p' "$apps/io.github.vellacor.Vellacor.Demo.desktop")"
   [ -f "$root$demo/lurn.ini" ] || fail "the demo entry's folder '$demo' is not the installed demo"
   validate_metainfo "$root$share/metainfo/io.github.vellacor.Vellacor.metainfo.xml"
+  # the metadata with the files it names (its menu entry)
+  local out
+  out="$(appstreamcli validate-tree --no-net "$root" 2>&1)" || fail "appstreamcli validate-tree: $out"
   validate_manpage "$root$share/man/man1/vellacor.1.gz"
   for size in 48 128 256; do
     python3 - "$root$share/icons/hicolor/${size}x$size/apps/vellacor.png" "$size" <<'EOF' || fail "the ${size}x$size icon is not a $size-pixel PNG"
