@@ -1,8 +1,10 @@
 // The settings file: titles, list heading, sizes, button bar colour,
 // background picture, page names and the page buttons shown.
 #include "content/IniFile.h"
+#include "content/MailAddress.h"
 #include "content/Number.h"
 #include "content/Paths.h"
+#include "content/Picture.h"
 #include "player/PlayerForm.h"
 #include "ui/ErrorBox.h"
 #include "widgets/Classic.h"
@@ -10,9 +12,7 @@
 #include "widgets/Panel.h"
 #include "widgets/SpeedButton.h"
 
-#include <QBuffer>
 #include <QFont>
-#include <QImageReader>
 #include <optional>
 
 namespace {
@@ -27,8 +27,6 @@ const QString kCouleurs = QStringLiteral("Couleurs");
 constexpr qint64 kPixelsPerInch = 96;
 // A size beyond this is a typing error; the font stops growing there.
 constexpr qint64 kLargestPixelHeight = 2000;
-// Background pictures are read whole; beyond this a file is refused.
-constexpr qint64 kLargestBitmap = 256 * 1024 * 1024;
 
 void setPointSize(widgets::Label* label, qint32 points) {
     QFont font = label->font();
@@ -47,37 +45,6 @@ QColor colourOf(qint32 number) {
     if (number == -1) return widgets::classic::silver;
     const auto bits = quint32(number);
     return {int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF)};
-}
-
-// A picture in one of the formats teachers have: a Windows bitmap, or PNG,
-// JPEG or GIF. Other formats Qt happens to read (text-based ones among them)
-// are not taken, so that a stray text file is reported.
-bool decodePicture(const QByteArray& bytes, QImage& picture) {
-    if (bytes.startsWith("BM")) return picture.loadFromData(bytes, "BMP");
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    static const QList<QByteArray> kFormats{"png", "jpeg", "gif"};
-    if (!kFormats.contains(reader.format())) return false;
-    picture = reader.read();
-    return !picture.isNull();
-}
-
-// The background picture; a file with no bytes is an empty picture.
-QImage loadBackground(const QString& path) {
-    const std::optional<QByteArray> read =
-        content::isFile(path) ? content::readFile(path, kLargestBitmap) : std::nullopt;
-    if (!read)
-        throw ui::Failure(
-            QStringLiteral("Impossible d'ouvrir le fichier %1").arg(content::displayName(path)));
-    const QByteArray& bytes = *read;
-    if (bytes.isEmpty()) return {};
-    QImage picture;
-    if (!decodePicture(bytes, picture))
-        throw ui::Failure(QStringLiteral("Image bitmap incorrecte : le fichier %1 n'est pas une "
-                                         "image BMP, PNG, JPEG ou GIF")
-                              .arg(content::displayName(path)));
-    return picture;
 }
 
 } // namespace
@@ -115,11 +82,11 @@ void TPlayerForm::ChargerReglages() {
     const QString background = text(kGeneral, "image_fond", "");
     ImageFond.reset();
     if (!background.isEmpty()) {
-        try {
-            ImageFond = loadBackground(content::resolve(RepBase, background));
-        } catch (const ui::Failure& failure) {
-            pictureFailure = failure;
-        }
+        content::PictureLoad load = content::loadPicture(content::resolve(RepBase, background));
+        if (load.ok())
+            ImageFond = std::move(load.picture); // a file with no bytes: an empty picture
+        else
+            pictureFailure = ui::Failure(load.failure);
     }
 
     PageAccueil = text(kGeneral, "page_accueil", "");
@@ -132,6 +99,9 @@ void TPlayerForm::ChargerReglages() {
     // The learner tools: "0" gives the plain station; any other value, as
     // the default, keeps them.
     setToolsEnabled(text(kGeneral, "outils_eleve", "1").trimmed() != QLatin1String("0"));
+
+    // The authors' address of the mail button: a plain address or nothing.
+    AdresseAuteurs = content::checkMailAddress(text(kGeneral, "adresse_auteurs", "")).address;
 
     if (pictureFailure) ui::showErrorBox(QString::fromUtf8(pictureFailure->what()));
 }

@@ -272,14 +272,55 @@ private Q_SLOTS:
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     }
 
+    // adresse_auteurs gives the address after "mailto:"; anything but a plain
+    // address is ignored, and the message then has no recipient, as without it.
+    void mailButtonOpensAMessageToTheAuthors_data() {
+        QTest::addColumn<QByteArray>("ini"); // empty: no settings file
+        QTest::addColumn<QString>("url");
+        QTest::newRow("no settings file") << QByteArray() << "mailto:";
+        QTest::newRow("no key") << QByteArray("[General]\n") << "mailto:";
+        QTest::newRow("an address") << QByteArray("[General]\nadresse_auteurs=profs@college.fr")
+                                    << "mailto:profs@college.fr";
+        QTest::newRow("any letter case, quoted")
+            << QByteArray("[GENERAL]\nAdresse_Auteurs=\"M.Dupont@Ac-Lyon.fr\"")
+            << "mailto:M.Dupont@Ac-Lyon.fr";
+        QTest::newRow("blanks kept inside the quotes")
+            << QByteArray("[General]\nadresse_auteurs=\" a@b.fr \"") << "mailto:";
+        QTest::newRow("plus and hyphen")
+            << QByteArray("[General]\nadresse_auteurs=anglais+6e@ecole-x.fr")
+            << "mailto:anglais+6e@ecole-x.fr";
+        QTest::newRow("written with mailto:")
+            << QByteArray("[General]\nadresse_auteurs=mailto:a@b.fr") << "mailto:";
+        QTest::newRow("a subject added")
+            << QByteArray("[General]\nadresse_auteurs=a@b.fr?subject=x") << "mailto:";
+        QTest::newRow("a second recipient")
+            << QByteArray("[General]\nadresse_auteurs=a@b.fr,c@d.fr") << "mailto:";
+        QTest::newRow("a header after &")
+            << QByteArray("[General]\nadresse_auteurs=a@b.fr&bcc=c@d.fr") << "mailto:";
+        QTest::newRow("a fragment")
+            << QByteArray("[General]\nadresse_auteurs=a@b.fr#x") << "mailto:";
+        QTest::newRow("a semicolon")
+            << QByteArray("[General]\nadresse_auteurs=a@b.fr;c@d.fr") << "mailto:";
+        QTest::newRow("a space") << QByteArray("[General]\nadresse_auteurs=M Dupont@b.fr")
+                                 << "mailto:";
+        QTest::newRow("no domain")
+            << QByteArray("[General]\nadresse_auteurs=profs@college") << "mailto:";
+        QTest::newRow("no @") << QByteArray("[General]\nadresse_auteurs=profs") << "mailto:";
+        QTest::newRow("accented") << QByteArray("[General]\nadresse_auteurs=h\xE9l\xE8ne@b.fr")
+                                  << "mailto:";
+        QTest::newRow("empty") << QByteArray("[General]\nadresse_auteurs=") << "mailto:";
+    }
     void mailButtonOpensAMessageToTheAuthors() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, url);
+        if (!ini.isEmpty()) makeContent(ini);
         MailCatcher mail;
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
         const Station s = startStationIn(root_);
         QTest::mouseClick(s.form->SpeedButton5, Qt::LeftButton);
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(mail.opened.size(), 1);
-        QCOMPARE(mail.opened.first().toString(), QStringLiteral("mailto:"));
+        QCOMPARE(mail.opened.first().toString(), url);
         QVERIFY(errors_.isEmpty());
     }
 
