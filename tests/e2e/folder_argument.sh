@@ -48,9 +48,18 @@ app=$!
 wait_window 'Vellacor'
 count=$(xdotool search --onlyvisible --pid "$app" | wc -l)
 [ "$count" -eq 1 ] || { echo "expected the error box alone, found $count windows"; exit 1; }
-xdotool windowactivate --sync "$window" key Return 2>/dev/null || xdotool key --window "$window" Return
+# Return on the box, again until the program ends (without a window manager
+# the box may take the focus late).
+for _ in $(seq 50); do
+  kill -0 "$app" 2>/dev/null || break
+  window=$(xdotool search --onlyvisible --pid "$app" --name 'Vellacor' 2>/dev/null | head -n 1 || true)
+  if [ -n "$window" ]; then
+    xdotool windowfocus "$window" 2>/dev/null || true
+    xdotool key Return 2>/dev/null || true
+  fi
+  sleep 0.2
+done
 status=0
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app" 2>/dev/null; then echo "still running once the box was closed"; exit 1; fi
 wait "$app" || status=$?
 app=
