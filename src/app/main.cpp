@@ -41,6 +41,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     ui::installFrenchTranslations();
     QApplication::setApplicationName(QStringLiteral("vellacor"));
+    // The menu entry's name: the window gets its icon on Wayland too.
+    QApplication::setDesktopFileName(QStringLiteral("io.github.vellacor.Vellacor"));
     QApplication::setApplicationDisplayName(QString::fromUtf16(ui::kApplicationTitle));
     if (const std::optional<int> status = app::enterStationFolder(options)) return *status;
 
