@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A whole session of the built station under strace, on a copy of the demo
 # content, under Xvfb (1024x768) with a PulseAudio null sink: start, play the
-# first album (heard), the information page and back, print the page shown to
+# first album (heard), record the microphone (a test tone) with r, hear it
+# with v, compare it with the model sentence with c (each heard), the
+# information page and back, print the page shown to
 # a PDF file through the print dialog, the about box opened and closed, quit.
 # The station and its page renderers must write no file but that PDF, the
 # temporary folder (TMPDIR), the runtime folder (XDG_RUNTIME_DIR) and devices;
@@ -50,6 +52,10 @@ trap cleanup EXIT
 # PulseAudio has folders of its own: it is not audited.
 start_pulse "$work/pulse" 280
 start_xvfb "$work" 280
+# The microphone: a 1000 Hz test tone.
+pactl load-module module-sine-source source_name=mic rate=48000 frequency=1000 >/dev/null
+pactl set-default-source mic
+mic_index=$(pactl list short sources | awk '$2 == "mic" { print $1 }')
 
 raw="$work/heard.raw"
 start_capture "$raw" 20
@@ -109,6 +115,27 @@ sys.exit(0 if any(abs(v) > 1000 for v in data) else 1)
 PY
 }
 click() { xdotool mousemove "$1" "$2" sleep 0.2 click 1; }
+# tone_since <sample>: the microphone's 1000 Hz heard after that point (a
+# fifth of a second of 20 ms windows with 20 rising zero crossings each).
+tone_since() {
+  python3 - "$raw" "$1" <<'PY'
+import array, sys
+data = array.array('h')
+with open(sys.argv[1], 'rb') as f:
+    f.seek(int(sys.argv[2]) * 4)
+    data.frombytes(f.read())
+x, n, run = data[0::2], 882, 0
+for i in range(0, len(x) - n, n):
+    w = x[i:i + n]
+    rising = sum(1 for a, b in zip(w, w[1:]) if a < 0 <= b)
+    run = run + 1 if max(w) > 1000 and abs(rising - 20) <= 1 else 0
+    if run >= 10:
+        sys.exit(0)
+sys.exit(1)
+PY
+}
+# The station's capture stream on the test tone has closed.
+capture_closed() { ! pactl list short source-outputs | awk '{ print $2 }' | grep -qx "$mic_index"; }
 
 wait_for 20 "the station under strace" station_found
 wait_for 90 "the main window" window_count 1
@@ -121,6 +148,21 @@ mark=$(samples)
 click 100 180
 wait_for 30 "the album heard" heard_since "$mark"
 echo "album heard"
+
+# The voice: recorded, heard, compared (the model, then the voice).
+sleep 1
+xdotool key r
+sleep 1.5
+xdotool key r
+wait_for 10 "the recording to end" capture_closed
+mark=$(samples)
+xdotool key v
+wait_for 15 "the recording heard" tone_since "$mark"
+sleep 2
+mark=$(samples)
+xdotool key c
+wait_for 30 "the comparison heard" tone_since "$mark"
+echo "voice recorded, heard and compared"
 
 # The information page, then back.
 sleep 3
