@@ -83,8 +83,10 @@ void checkPage(const QString& base, Report& report, const QString& key, const QS
     file.path = shownPath(base, resolved);
     file.found = content::isFile(resolved);
     if (!*file.found)
+        // The viewer then shows that the page is not found; no box, and the
+        // sound still plays: a warning.
         addProblem(
-            report, Severity::Error, "missing-page", key,
+            report, Severity::Warning, "missing-page", key,
             QStringLiteral("la page « %1 » est introuvable (cherchée : %2)").arg(name, file.path));
     report.files.push_back(file);
 }

@@ -257,11 +257,11 @@ private Q_SLOTS:
             << "" << false;
         QTest::newRow("home page missing") << QByteArray("page_accueil=accueil.htm") << QByteArray()
                                            << QByteArray() << "page_accueil" << 0 << "accueil.htm"
-                                           << "missing-page" << true;
+                                           << "missing-page" << false;
         QTest::newRow("information page missing")
             << QByteArray("page_infos=infos.htm") << QByteArray("info.htm") << QByteArray("<p>")
             << "page_infos" << 0 << "infos.htm"
-            << "missing-page" << true;
+            << "missing-page" << false;
         QTest::newRow("jacket page as written")
             << QByteArray("page_jaquette=_pages\\JAQUETTE.htm") << QByteArray("_pages/jaquette.htm")
             << QByteArray("<p>") << "page_jaquette" << 1 << "_pages/jaquette.htm"
@@ -273,7 +273,7 @@ private Q_SLOTS:
         QTest::newRow("jacket with a drive letter")
             << QByteArray("page_jaquette=D:\\jaquette.htm") << QByteArray("jaquette.htm")
             << QByteArray("<p>") << "page_jaquette" << 0 << "D:/jaquette.htm"
-            << "missing-page" << true;
+            << "missing-page" << false;
     }
     void namedFile() {
         QFETCH(QByteArray, ini);
@@ -447,7 +447,7 @@ private Q_SLOTS:
         QCOMPARE(root[QStringLiteral("format")].toString(), QStringLiteral("vellacor-check/1"));
         QCOMPARE(root[QStringLiteral("folder")].toString(), tree.base());
         QCOMPARE(root[QStringLiteral("ok")].toBool(), false);
-        QCOMPARE(root[QStringLiteral("errors")].toInt(), 2);
+        QCOMPARE(root[QStringLiteral("errors")].toInt(), 1); // the MP3; the page is a warning
         QCOMPARE(root[QStringLiteral("settings")][QStringLiteral("file")].toString(),
                  QStringLiteral("lurn.ini"));
         QCOMPARE(root[QStringLiteral("keys")].toArray().size(), 12);
@@ -475,7 +475,7 @@ private Q_SLOTS:
             codes << p[QStringLiteral("severity")].toString() + u' ' +
                          p[QStringLiteral("code")].toString();
         QCOMPARE(codes,
-                 texts({"error missing-page", "warning ignored-sound", "error mp3-unplayable"}));
+                 texts({"warning missing-page", "warning ignored-sound", "error mp3-unplayable"}));
     }
 
     void textForTeachers() {
@@ -487,8 +487,9 @@ private Q_SLOTS:
                  qPrintable(text));
         QVERIFY(
             text.contains(QStringLiteral("[General] page_accueil = « accueil.htm » (fichier)")));
-        QVERIFY(text.contains(QStringLiteral("ERREUR : page_accueil")));
-        QVERIFY(text.contains(QStringLiteral("Résultat : à corriger")));
+        // A page that is not there is a warning: the station shows no box.
+        QVERIFY(text.contains(QStringLiteral("attention : page_accueil")));
+        QVERIFY(text.contains(QStringLiteral("Résultat : prêt")));
     }
 };
 

@@ -41,7 +41,7 @@ cp "$fixtures/cbr.mp3" "$course/01 Good/Good.mp3"
 cp "$fixtures/broken/text.mp3" "$course/02 Bad/Bad.mp3"
 printf '[General]\r\npage_accueil=Accueil.htm\r\n' >"$course/LURN.INI"
 expect_status 1 "$program" --check "$course"
-grep -q 'ERREUR : page_accueil' "$work/out"
+grep -q 'attention : page_accueil' "$work/out"
 grep -q 'ERREUR : 02 Bad/Bad.mp3' "$work/out"
 expect_status 1 "$program" --check --json "$course"
 python3 - "$work/out" <<'PY'
@@ -51,7 +51,8 @@ assert report["ok"] is False and report["settings"]["file"] == "LURN.INI"
 assert [a["folder"] for a in report["albums"]] == ["01 Good", "02 Bad"]
 assert [a["plays"] for a in report["albums"]] == [True, False]
 codes = {p["code"] for p in report["problems"] if p["severity"] == "error"}
-assert codes == {"missing-page", "mp3-unplayable"}, codes
+assert codes == {"mp3-unplayable"}, codes
+assert "missing-page" in {p["code"] for p in report["problems"] if p["severity"] == "warning"}
 PY
 
 # Usage errors and folders that cannot be entered.
