@@ -90,6 +90,10 @@ void SdlCapture::close() {
 bool SdlCapture::lost() const {
     if (device_ == 0) return false;
     if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) return true;
+    // The default source taken away: the sound server moves the stream to
+    // what is left, the monitor of an output, which SDL does not list. With
+    // no listed source there is no microphone, whatever the stream hears.
+    if (SDL_GetNumAudioDevices(1) == 0) return true;
     if (!started_) return false;
     const std::int64_t last = std::max(lastCallbackNs_.load(), startedNs_);
     return nowNs() - last > kStallNs;

@@ -41,9 +41,10 @@ wait_for() {
 }
 
 . "$(dirname "$0")/headless.sh"
-xvfb_pid='' rec='' tracer='' app=''
+xvfb_pid='' rec='' tracer='' app='' bus_pid=''
 cleanup() {
   [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "$tracer" ] && kill "$tracer" 2>/dev/null || true
   [ -n "$rec" ] && kill "$rec" 2>/dev/null || true
   stop_headless
@@ -52,6 +53,14 @@ trap cleanup EXIT
 # PulseAudio has folders of its own: it is not audited.
 start_pulse "$work/pulse" 280
 start_xvfb "$work" 280
+# A desktop session has its session bus, started before any program of it:
+# without one, the library would launch a bus of its own from the station,
+# writing in HOME.
+timeout 280 dbus-daemon --session --nofork --address="unix:path=$work/run/bus" \
+  >"$work/bus.log" 2>&1 &
+bus_pid=$!
+wait_for 10 "the session bus" test -S "$work/run/bus"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/run/bus"
 # The microphone: a 1000 Hz test tone.
 pactl load-module module-sine-source source_name=mic rate=48000 frequency=1000 >/dev/null
 pactl set-default-source mic
