@@ -8,7 +8,7 @@
 # 20 s (user + system time, % of one core; compare.py usage); before that,
 # at the speed set, it pauses with Space and 1 s later resumes: the first sound
 # after the key (compare.py gesture). The sound is
-# 25 s long: at 27.5 s after the press it has ended at 100 % and still plays
+# 25 s long: at 30 s after the press (the pause included) it has ended at 100 % and still plays
 # at 70 % (35.7 s long), which the monitor confirms. Five rounds, each
 # measuring both speeds, the order alternating; the summary gives the median
 # and the range, and the difference within each round. About 6 minutes.
@@ -17,7 +17,7 @@ set -euo pipefail
 program=$(realpath "$1") startup=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mkdir -p "${3:-"$here/../build/bench-data"}" && cd "${3:-"$here/../build/bench-data"}" && pwd)
-rounds=5 cpu_seconds=20 seconds=25 check_at=27.5
+rounds=5 cpu_seconds=20 seconds=25 check_at=30
 
 missing=()
 for tool in Xvfb xdpyinfo xdotool pulseaudio pactl parecord sox lame python3; do
