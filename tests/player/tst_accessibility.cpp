@@ -34,8 +34,18 @@ QAccessibleInterface* accessible(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
 
+// The walks below call interfaces that the toolkit and the page engine make
+// from classes private to their libraries: the undefined-behaviour checker
+// cannot see their type and would take each call for one on a wrong type.
+#if defined(__GNUC__)
+#define VELLACOR_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
+#else
+#define VELLACOR_NO_VPTR_CHECK
+#endif
+
 // Every object a screen reader reaches from `root`, the page's content left out.
-void collect(QAccessibleInterface* node, QSet<QObject*>& out, int depth = 0) {
+VELLACOR_NO_VPTR_CHECK void collect(QAccessibleInterface* node, QSet<QObject*>& out,
+                                    int depth = 0) {
     if (!node || depth > 12) return;
     if (node->object()) out.insert(node->object());
     if (qobject_cast<QWebEngineView*>(node->object())) return;
@@ -44,8 +54,8 @@ void collect(QAccessibleInterface* node, QSet<QObject*>& out, int depth = 0) {
 }
 
 // The first node under `node` with this role whose name contains `name`.
-QAccessibleInterface* find(QAccessibleInterface* node, QAccessible::Role role, const QString& name,
-                           int depth = 0) {
+VELLACOR_NO_VPTR_CHECK QAccessibleInterface*
+find(QAccessibleInterface* node, QAccessible::Role role, const QString& name, int depth = 0) {
     if (!node || depth > 20) return nullptr;
     if (node->role() == role && node->text(QAccessible::Name).contains(name)) return node;
     for (int i = 0; i < node->childCount(); ++i)
