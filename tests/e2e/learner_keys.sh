@@ -215,17 +215,12 @@ app=
 echo "made, played and recorded in $((($(date +%s%3N) - began) / 1000)) s"
 printf '%s\n' "${marks[@]}" >"$work/marks.txt"
 
-python3 - "$raw" "${marks[@]}" <<'PY' || { echo "a key was not heard doing its job"; exit 1; }
+python3 - "$(dirname "$0")" "$raw" "${marks[@]}" <<'PY' || { echo "a key was not heard doing its job"; exit 1; }
 import array, math, sys
-rate = 44100
-data = array.array('h')
-with open(sys.argv[1], 'rb') as f:
-    data.frombytes(f.read())
-x = data[0::2]
-marks = {}
-for m in sys.argv[2:]:
-    name, at = m.rsplit(':', 1)
-    marks[name] = int(at)
+sys.path.insert(0, sys.argv[1])
+import heard as monitor
+x, marks = monitor.load(sys.argv[2], sys.argv[3:])
+rate = monitor.RATE
 def T(name):
     return marks[name]
 def s(seconds):
@@ -235,22 +230,9 @@ def sec(samples):
 
 # Loudness in 5 ms blocks; a burst is a run of loud blocks, runs closer than
 # 40 ms merged, its ends refined to the sample.
-LOUD, QUIET, B = 1000, 300, 220
-env = [max(max(x[i:i + B]), -min(x[i:i + B])) for i in range(0, len(x) - B + 1, B)]
-runs = []
-for i, peak in enumerate(env):
-    if peak <= LOUD:
-        continue
-    if runs and i - runs[-1][1] <= 8:
-        runs[-1][1] = i
-    else:
-        runs.append([i, i])
-bursts = []
-for a, b in runs:
-    lo, hi = max(0, (a - 1) * B), min(len(x), (b + 2) * B)
-    start = next(i for i in range(lo, hi) if abs(x[i]) > LOUD)
-    end = next(i for i in range(hi - 1, lo - 1, -1) if abs(x[i]) > LOUD)
-    bursts.append((start, end))
+LOUD, QUIET, B = monitor.LOUD, monitor.QUIET, monitor.BLOCK
+env = monitor.envelope(x)
+bursts = monitor.sounds(x, env)
 def after(t):
     return next((b for b in bursts if b[0] >= t), None)
 def before(t):
@@ -260,14 +242,8 @@ def between(a, b):
 def silent(a, b):
     return all(env[i] < QUIET for i in range(a // B, b // B))
 
-# Pitch: the median of the intervals between rising zero crossings.
 def freq(a, b):
-    ups = []
-    for i in range(max(0, a), min(len(x) - 1, b)):
-        if x[i] < 0 <= x[i + 1]:
-            ups.append(i + x[i] / (x[i] - x[i + 1]))
-    gaps = sorted(v - u for u, v in zip(ups, ups[1:]))
-    return rate / gaps[len(gaps) // 2] if len(gaps) >= 5 else None
+    return monitor.freq(x, a, b)
 def tone(k):
     return 400 * 2 ** (k / 24)
 # Which burst a pitch belongs to (within 1 %), 'low' for album 2, else None.
@@ -286,15 +262,7 @@ def burst_index(b):
 # follows: a burst's length is what sounded, its silent stretches of 2 ms or
 # more left out, and a burst that a dropout split in two is one.
 def zeros(a, b):
-    quiet = run = 0
-    for v in x[a:b]:
-        if -30 < v < 30:
-            run += 1
-        else:
-            if run >= 88:
-                quiet += run
-            run = 0
-    return quiet
+    return monitor.dropped(x, a, b)
 def dropouts(b):
     return zeros(b[0], b[1])
 def sounded(b):

@@ -190,17 +190,12 @@ echo "made, played and recorded in $((($(date +%s%3N) - began) / 1000)) s"
 printf '%s\n' "${marks[@]}" >"$work/marks.txt"
 for f in "${faults[@]}"; do echo "FAIL: $f"; done
 
-python3 - "$raw" "${marks[@]}" <<'PY' || { echo "a voice key was not heard doing its job"; exit 1; }
+python3 - "$(dirname "$0")" "$raw" "${marks[@]}" <<'PY' || { echo "a voice key was not heard doing its job"; exit 1; }
 import array, sys
-rate = 44100
-data = array.array('h')
-with open(sys.argv[1], 'rb') as f:
-    data.frombytes(f.read())
-x = data[0::2]
-marks = {}
-for m in sys.argv[2:]:
-    name, at = m.rsplit(':', 1)
-    marks[name] = int(at)
+sys.path.insert(0, sys.argv[1])
+import heard as monitor
+x, marks = monitor.load(sys.argv[2], sys.argv[3:])
+rate = monitor.RATE
 def T(name):
     return marks[name]
 def s(seconds):
@@ -210,31 +205,12 @@ def sec(samples):
 
 # Loudness in 5 ms blocks; a sound is a run of loud blocks, runs closer than
 # 40 ms merged (a dropout on a busy machine), its ends refined to the sample.
-LOUD, QUIET, B = 1000, 300, 220
-env = [max(max(x[i:i + B]), -min(x[i:i + B])) for i in range(0, len(x) - B + 1, B)]
-runs = []
-for i, peak in enumerate(env):
-    if peak <= LOUD:
-        continue
-    if runs and i - runs[-1][1] <= 8:
-        runs[-1][1] = i
-    else:
-        runs.append([i, i])
-sounds = []
-for a, b in runs:
-    lo, hi = max(0, (a - 1) * B), min(len(x), (b + 2) * B)
-    start = next(i for i in range(lo, hi) if abs(x[i]) > LOUD)
-    end = next(i for i in range(hi - 1, lo - 1, -1) if abs(x[i]) > LOUD)
-    sounds.append((start, end))
+LOUD, QUIET, B = monitor.LOUD, monitor.QUIET, monitor.BLOCK
+env = monitor.envelope(x)
+sounds = monitor.sounds(x, env)
 
-# Pitch: the median of the intervals between rising zero crossings.
 def freq(a, b):
-    ups = []
-    for i in range(max(0, a), min(len(x) - 1, b)):
-        if x[i] < 0 <= x[i + 1]:
-            ups.append(i + x[i] / (x[i] - x[i + 1]))
-    gaps = sorted(v - u for u, v in zip(ups, ups[1:]))
-    return rate / gaps[len(gaps) // 2] if len(gaps) >= 5 else None
+    return monitor.freq(x, a, b)
 # What a pitch is (within 1 %): a burst's index or 'mic'.
 def kind(f):
     if f is None:
@@ -251,15 +227,7 @@ def what(u):
     return kind(freq(u[0] + edge, u[1] - edge))
 # What sounded: silent stretches of 2 ms or more (dropouts) left out.
 def sounded(u):
-    quiet = run = 0
-    for v in x[u[0]:u[1]]:
-        if -30 < v < 30:
-            run += 1
-        else:
-            if run >= 88:
-                quiet += run
-            run = 0
-    return sec(u[1] - u[0] - quiet)
+    return sec(u[1] - u[0] - monitor.dropped(x, u[0], u[1]))
 def between(a, b):
     return [u for u in sounds if a <= u[0] < b and sounded(u) >= 0.05]
 def silent(a, b):

@@ -1,0 +1,67 @@
+"""What the null sink's monitor recorded, for the end-to-end scripts: the
+left channel of s16le 44.1 kHz stereo, the marks the script took (name:sample),
+the sounds in it and their pitch."""
+import array
+
+RATE = 44100
+# Loudness in 5 ms blocks: loud above LOUD, silent below QUIET.
+LOUD, QUIET, BLOCK = 1000, 300, 220
+
+
+def load(path, mark_args):
+    data = array.array('h')
+    with open(path, 'rb') as f:
+        data.frombytes(f.read())
+    marks = {}
+    for m in mark_args:
+        name, at = m.rsplit(':', 1)
+        marks[name] = int(at)
+    return data[0::2], marks
+
+
+def envelope(x):
+    return [max(max(x[i:i + BLOCK]), -min(x[i:i + BLOCK]))
+            for i in range(0, len(x) - BLOCK + 1, BLOCK)]
+
+
+def sounds(x, env):
+    """Runs of loud blocks, runs closer than 40 ms merged (a dropout on a busy
+    machine), their ends refined to the sample."""
+    runs = []
+    for i, peak in enumerate(env):
+        if peak <= LOUD:
+            continue
+        if runs and i - runs[-1][1] <= 8:
+            runs[-1][1] = i
+        else:
+            runs.append([i, i])
+    out = []
+    for a, b in runs:
+        lo, hi = max(0, (a - 1) * BLOCK), min(len(x), (b + 2) * BLOCK)
+        start = next(i for i in range(lo, hi) if abs(x[i]) > LOUD)
+        end = next(i for i in range(hi - 1, lo - 1, -1) if abs(x[i]) > LOUD)
+        out.append((start, end))
+    return out
+
+
+def freq(x, a, b):
+    """The median of the intervals between rising zero crossings, in Hz."""
+    ups = []
+    for i in range(max(0, a), min(len(x) - 1, b)):
+        if x[i] < 0 <= x[i + 1]:
+            ups.append(i + x[i] / (x[i] - x[i + 1]))
+    gaps = sorted(v - u for u, v in zip(ups, ups[1:]))
+    return RATE / gaps[len(gaps) // 2] if len(gaps) >= 5 else None
+
+
+def dropped(x, a, b):
+    """Samples of silent stretches of 2 ms or more (dropouts) in [a, b)."""
+    quiet = run = 0
+    for v in x[a:b]:
+        if -30 < v < 30:
+            run += 1
+        else:
+            if run >= 88:
+                quiet += run
+            run = 0
+    return quiet
