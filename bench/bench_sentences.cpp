@@ -1,7 +1,8 @@
 // Benchmark of the sentence scan: finds the sentence points of a file the way
 // the player thread does (slices of 2 ms), best of N rounds, and prints the
-// time and how many times faster than real time it is, beside the length scan
-// of the same file (frame headers only) for scale.
+// time and how many times faster than real time it is, beside the scan that
+// decodes every frame (its points must be the same) and the length scan of the
+// same file (frame headers only) for scale.
 //   bench_sentences <file.mp3> [rounds]
 
 #include "audio/LengthScanner.h"
@@ -40,17 +41,26 @@ int main(int argc, char** argv) {
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     double best = 1e9;
+    double worst = 0;
+    double bestFull = 1e9;
+    double worstFull = 0;
     double bestLength = 1e9;
     SentenceScanner sentences;
+    SentenceScanner full;
+    full.setMethod(SentenceScanner::Method::Full);
     LengthScanner length;
     for (int i = 0; i < rounds; ++i) {
         const double s = timeScan(sentences, path);
+        const double f = timeScan(full, path);
         const double l = timeScan(length, path);
-        if (s < 0 || l < 0) {
+        if (s < 0 || f < 0 || l < 0) {
             std::fprintf(stderr, "cannot scan %s\n", argv[1]);
             return 1;
         }
         best = std::min(best, s);
+        worst = std::max(worst, s);
+        bestFull = std::min(bestFull, f);
+        worstFull = std::max(worstFull, f);
         bestLength = std::min(bestLength, l);
     }
     if (sentences.points().empty() || sentences.rate() <= 0) {
@@ -60,8 +70,19 @@ int main(int argc, char** argv) {
     const double seconds = double(length.samples()) / sentences.rate();
     std::printf("file: %.0f s at %d Hz, %zu sentences\n", seconds, sentences.rate(),
                 sentences.points().size());
-    std::printf("sentence scan: %.3f s, %.0f x real time (best of %d)\n", best, seconds / best,
-                rounds);
+    std::printf("sentence scan: %.3f s (up to %.3f), %.0f x real time (best of %d)%s\n", best,
+                worst, seconds / best, rounds,
+                sentences.decodedAll() ? ", decoded every frame" : "");
+    std::printf("full decode:   %.3f s (up to %.3f), %.0f x real time\n", bestFull, worstFull,
+                seconds / bestFull);
     std::printf("length scan:   %.3f s, %.0f x real time\n", bestLength, seconds / bestLength);
-    return 0;
+    std::size_t moved = 0;
+    const auto& a = sentences.points();
+    const auto& b = full.points();
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) ++moved;
+    std::printf("points: %s (%zu against %zu, %zu moved)\n",
+                a == b ? "the same as the full decode's" : "DIFFERENT from the full decode's",
+                a.size(), b.size(), moved);
+    return a == b ? 0 : 1;
 }

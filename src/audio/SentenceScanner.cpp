@@ -1,6 +1,7 @@
 #include "audio/SentenceScanner.h"
 
 #include "audio/Mpg123Handle.h"
+#include "audio/SideInfo.h"
 #include "learner/SentenceGate.h"
 
 namespace audio {
@@ -48,12 +49,22 @@ SentenceScanner::~SentenceScanner() {
 
 void SentenceScanner::reset() {
     if (mh_) Mpg123Deleter{}(mh_);
+    if (index_) Mpg123Deleter{}(index_);
     mh_ = nullptr;
+    index_ = nullptr;
+    indexSource_.reset();
     source_.reset();
     gate_.reset();
+    frames_.clear();
+    runs_.clear();
+    run_ = 0;
+    nextFrame_ = 0;
     points_.clear();
+    shift_ = 0;
     rate_ = 0;
     factor_ = 1;
+    phase_ = Phase::Full;
+    decodedAll_ = false;
     finished_ = false;
 }
 
@@ -62,13 +73,37 @@ bool SentenceScanner::start(std::unique_ptr<ByteSource> source) {
     if (!source) return false;
     source_ = std::move(source);
     const long rate = probeRate(source_.get());
-    const long shift = downSampleFor(rate);
-    if (rate > 0 && source_->seek(0, SEEK_SET) == 0) mh_ = newMpg123Handle(source_.get());
-    if (mh_ && !setUpForLevels(mh_, rate, shift)) {
+    shift_ = downSampleFor(rate);
+    if (rate <= 0 || !openDecoder()) {
+        source_.reset();
+        return false;
+    }
+    phase_ = Phase::Full;
+    decodedAll_ = true;
+    if (method_ == Method::Sparse) {
+        indexSource_ = source_->clone();
+        if (indexSource_) index_ = newMpg123Handle(indexSource_.get());
+        if (index_) {
+            phase_ = Phase::Index;
+            decodedAll_ = false;
+        } else {
+            indexSource_.reset();
+        }
+    }
+    return true;
+}
+
+bool SentenceScanner::openDecoder() {
+    if (mh_) Mpg123Deleter{}(mh_);
+    mh_ = nullptr;
+    if (source_->seek(0, SEEK_SET) != 0) return false;
+    const long rate = probeRate(source_.get());
+    if (rate <= 0 || source_->seek(0, SEEK_SET) != 0) return false;
+    mh_ = newMpg123Handle(source_.get());
+    if (mh_ && !setUpForLevels(mh_, rate, shift_)) {
         Mpg123Deleter{}(mh_);
         mh_ = nullptr;
     }
-    if (!mh_) source_.reset();
     return mh_ != nullptr;
 }
 
@@ -76,11 +111,123 @@ bool SentenceScanner::step(std::chrono::microseconds budget) {
     if (!active()) return true;
     const auto deadline = std::chrono::steady_clock::now() + budget;
     for (;;) {
-        // A read (about 90 ms of sound) takes some 30 microseconds.
-        for (int i = 0; i < 4; ++i)
-            if (!readSome()) return true;
+        // A read (about 90 ms of sound) takes some 30 microseconds; a frame's
+        // side info well under one.
+        const int n = phase_ == Phase::Index ? 64 : 4;
+        for (int i = 0; i < n; ++i) {
+            const bool more = phase_ == Phase::Index    ? indexSome()
+                              : phase_ == Phase::Sparse ? decodeSome()
+                                                        : readSome();
+            if (!more || !active()) return true;
+        }
         if (std::chrono::steady_clock::now() >= deadline) return false;
     }
+}
+
+bool SentenceScanner::indexSome() {
+    // A new format comes with the stream's first frame, read like any other.
+    const int r = mpg123_framebyframe_next(index_);
+    if (r == MPG123_DONE && !indexSource_->failed()) {
+        Mpg123Deleter{}(index_);
+        index_ = nullptr;
+        indexSource_.reset();
+        runs_ = planScan(frames_);
+        if (runs_.empty()) return fallBack();
+        phase_ = Phase::Sparse;
+        return true;
+    }
+    unsigned long header = 0;
+    unsigned char* body = nullptr;
+    size_t bytes = 0;
+    SideInfo info;
+    if ((r != MPG123_OK && r != MPG123_NEW_FORMAT) ||
+        mpg123_framedata(index_, &header, &body, &bytes) != MPG123_OK ||
+        !parseSideInfo(std::uint32_t(header), body, bytes, &info))
+        return fallBack();
+    frames_.push_back(summarise(info));
+    return true;
+}
+
+bool SentenceScanner::decodeSome() {
+    if (run_ >= runs_.size()) return fallBack();
+    const DecodeRun& run = runs_[run_];
+    if (nextFrame_ < run.first && run.first - nextFrame_ > run.primer) {
+        // Skip the loud frames: the decoder starts `primer` frames early and
+        // drops what they give, and tells where the run starts.
+        if (!gate_ || mpg123_param(mh_, MPG123_PREFRAMES, run.primer, 0) != MPG123_OK ||
+            mpg123_seek_frame(mh_, run.first, SEEK_SET) != run.first)
+            return fallBack();
+        const qint64 at = qint64(mpg123_tell(mh_));
+        if (at < gate_->samplesFed()) return fallBack();
+        gate_->addLoud(at - gate_->samplesFed());
+        nextFrame_ = run.first;
+        return true;
+    }
+    off_t num = 0;
+    unsigned char* audio = nullptr;
+    size_t bytes = 0;
+    const int r = mpg123_decode_frame(mh_, &num, &audio, &bytes);
+    if (r == MPG123_NEW_FORMAT) {
+        long rate = 0;
+        int channels = 0;
+        int encoding = 0;
+        mpg123_getformat(mh_, &rate, &channels, &encoding);
+        return takeFormat(rate, channels, encoding) || fallBack();
+    }
+    if (source_->failed()) {
+        finish(false);
+        return false;
+    }
+    if (r == MPG123_DONE && run_ + 1 == runs_.size() && nextFrame_ == long(frames_.size())) {
+        finish(true);
+        if (gate_ && gate_->speechSamplesLoud()) return false;
+        // A sample of the skipped frames was not loud: they cannot be trusted.
+        finished_ = false;
+        return fallBack();
+    }
+    if (r != MPG123_OK || num != nextFrame_ || !gate_) return fallBack();
+    const auto* samples = reinterpret_cast<const float*>(audio);
+    if (run.sample && num >= run.first)
+        gate_->addSpeechSample(samples, bytes / sizeof(float), 1);
+    else
+        gate_->addSamples(samples, bytes / sizeof(float), 1);
+    ++nextFrame_;
+    if (nextFrame_ >= run.end && run_ + 1 < runs_.size()) ++run_;
+    return true;
+}
+
+bool SentenceScanner::fallBack() {
+    if (index_) Mpg123Deleter{}(index_);
+    index_ = nullptr;
+    indexSource_.reset();
+    frames_.clear();
+    runs_.clear();
+    gate_.reset();
+    points_.clear();
+    rate_ = 0;
+    factor_ = 1;
+    phase_ = Phase::Full;
+    decodedAll_ = true;
+    if (source_->failed() || !openDecoder()) {
+        finish(false);
+        return false;
+    }
+    return true;
+}
+
+bool SentenceScanner::takeFormat(long rate, int channels, int encoding) {
+    long spf = 0;
+    mpg123_frameinfo info{};
+    if (mpg123_info(mh_, &info) == MPG123_OK) spf = info.rate;
+    // A second format inside one stream: its levels cannot go on.
+    if (gate_ || rate <= 0 || channels != 1 || encoding != MPG123_ENC_FLOAT_32 || spf <= 0)
+        return false;
+    rate_ = int(spf);
+    factor_ = int(spf / rate);
+    if (factor_ < 1 || rate * factor_ != spf) return false;
+    gate_ =
+        std::make_unique<learner::SentenceGate>(int(rate), learner::frameLengthFor(int(rate), 10));
+    return true;
 }
 
 bool SentenceScanner::readSome() {
@@ -94,23 +241,11 @@ bool SentenceScanner::readSome() {
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        long spf = 0;
         mpg123_getformat(mh_, &rate, &channels, &encoding);
-        mpg123_frameinfo info{};
-        if (mpg123_info(mh_, &info) == MPG123_OK) spf = info.rate;
-        if (gate_ || rate <= 0 || channels != 1 || encoding != MPG123_ENC_FLOAT_32 || spf <= 0) {
-            // A second format inside one stream: its levels cannot go on.
+        if (!takeFormat(rate, channels, encoding)) {
             finish(false);
             return false;
         }
-        rate_ = int(spf);
-        factor_ = int(spf / rate);
-        if (factor_ < 1 || rate * factor_ != spf) {
-            finish(false);
-            return false;
-        }
-        gate_ = std::make_unique<learner::SentenceGate>(int(rate),
-                                                        learner::frameLengthFor(int(rate), 10));
         return true;
     }
     if ((r == MPG123_OK || r == MPG123_DONE) && gate_ && bytes > 0)
@@ -122,6 +257,9 @@ bool SentenceScanner::readSome() {
 
 void SentenceScanner::finish(bool ok) {
     finished_ = true;
+    if (index_) Mpg123Deleter{}(index_);
+    index_ = nullptr;
+    indexSource_.reset();
     if (!ok || !gate_) {
         points_.clear();
         return;

@@ -52,18 +52,37 @@ public:
     void addLevel(float meanSquare);
     // Samples, interleaved with `channels` channels (their squares averaged).
     void addSamples(const float* samples, std::size_t frames, int channels);
+    // `frames` samples that were not decoded, known to be speech (a scan that
+    // skips what is surely loud): every frame they touch is loud, and for the
+    // speech level and the noise floor they count as alike the samples fed
+    // with addSpeechSample.
+    void addLoud(qint64 frames);
+    // Decoded samples, fed as addSamples does, that also stand for the speech
+    // added with addLoud (an even spread of it).
+    void addSpeechSample(const float* samples, std::size_t frames, int channels);
     qint64 samplesFed() const { return fed_; }
     // The sentence points of everything fed (a last partial frame counts).
     std::vector<qint64> finish();
+    // After finish: whether every whole frame fed with addSpeechSample is at
+    // least `marginDb` above the quiet level, i.e. whether the speech that was
+    // skipped can be trusted to be loud. True when there was none.
+    bool speechSamplesLoud(double marginDb = 10.0) const;
 
 private:
+    void feed(const float* samples, std::size_t frames, int channels, bool speechSample);
+    void endFrame(float level);
+
     int rate_;
     int frameLength_;
     GateSettings settings_;
-    std::vector<float> levels_;
+    std::vector<float> levels_; // +infinity: loud, not decoded
+    std::vector<float> speech_; // levels of the frames standing for those
     double sum_ = 0;
     int inFrame_ = 0;
+    int sampledInFrame_ = 0;
+    bool loudInFrame_ = false;
     qint64 fed_ = 0;
+    double quiet_ = -1;
 };
 
 } // namespace learner
