@@ -31,7 +31,7 @@ struct PlanSettings {
     // A frame is surely loud when its quantizer step is at most this many
     // 1.5 dB steps under the 90th percentile of the heard frames, and so are
     // `margin` frames on either side.
-    int loudBelowTop = 24;
+    int loudBelowTop = 18;
     int margin = 2;
     // One skipped frame in this many is decoded as a sample of the speech.
     int sampleEvery = 32;

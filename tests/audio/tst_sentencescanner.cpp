@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdint>
 
@@ -71,12 +73,122 @@ QString demoSound(const QString& folder) {
     return mp3.size() == 1 ? dir.filePath(mp3[0]) : QString();
 }
 
+// Makes the speech-like files of the comparison with a full decode: noise
+// bursts with a syllable rhythm and pauses of 250 to 900 ms (digital silence,
+// a loud noise floor or a quiet tone), encoded by lame as each case says.
+// Arguments: dir, then name:rate:channels:pause:lame options (comma separated).
+constexpr const char* kMakeSpeech = R"(set -eu
+dir=$1; shift
+for spec in "$@"; do
+    IFS=: read -r name rate ch pause opts <<<"$spec"
+    parts=()
+    n=0
+    for pair in 1.5:0.6 2.0:0.25 1.2:0.9 1.8:0.45 0.9:0.3 2.2:0.7 1.1:0.5; do
+        n=$((n + 1))
+        sox -R -V1 -n -r "$rate" -c "$ch" -b 16 "$dir/b$n.wav" synth "${pair%:*}" whitenoise \
+            gain -8 tremolo 4 80 fade t 0.01 "${pair%:*}" 0.01
+        case $pause in
+        silence) sox -R -V1 -n -r "$rate" -c "$ch" -b 16 "$dir/p$n.wav" trim 0 "${pair#*:}" ;;
+        noise) sox -R -V1 -n -r "$rate" -c "$ch" -b 16 "$dir/p$n.wav" synth "${pair#*:}" \
+            whitenoise gain -40 ;;
+        tone) sox -R -V1 -n -r "$rate" -c "$ch" -b 16 "$dir/p$n.wav" synth "${pair#*:}" \
+            sine 1000 gain -42 ;;
+        esac
+        parts+=("$dir/b$n.wav" "$dir/p$n.wav")
+    done
+    sox -R -V1 "$dir/p1.wav" "${parts[@]}" "$dir/speech.wav"
+    lame --quiet --noreplaygain ${opts//,/ } "$dir/speech.wav" "$dir/$name.mp3"
+done
+)";
+
+// Samples per MPEG frame at this rate.
+qint64 frameSamples(int rate) {
+    return rate >= 32000 ? 1152 : 576;
+}
+
 } // namespace
 
 class SentenceScannerTest : public QObject {
     Q_OBJECT
 
+    QTemporaryDir made_;
+    QString makeError_;
+
 private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(made_.isValid());
+        const QStringList specs{
+            u"m22-cbr:22050:1:silence:-m,m,-b,32"_qs,
+            u"m22-cbr-notag:22050:1:silence:-m,m,-b,32,-t"_qs,
+            u"s22-vbr:22050:2:silence:-m,s,-V,5"_qs,
+            u"s44-cbr:44100:2:silence:-m,s,-b,128"_qs,
+            u"j44-vbr:44100:2:silence:-m,j,-V,4"_qs,
+            u"j44-vbr-notag:44100:2:silence:-m,j,-V,4,-t"_qs,
+            u"j44-crc:44100:2:silence:-m,j,-b,112,-p"_qs,
+            u"m48-vbr:48000:1:silence:-m,m,-V,6"_qs,
+            u"j48-cbr-notag:48000:2:silence:-m,j,-b,160,-t"_qs,
+            u"noise-floor-320:44100:2:noise:-m,s,-b,320"_qs,
+            u"noise-floor-m22:22050:1:noise:-m,m,-b,64"_qs,
+            u"quiet-tone:44100:2:tone:-m,j,-V,2"_qs,
+        };
+        QProcess make;
+        make.start(u"bash"_qs, QStringList{u"-c"_qs, QString::fromLatin1(kMakeSpeech), u"make"_qs,
+                                           made_.path()} +
+                                   specs);
+        QVERIFY(make.waitForFinished(60000));
+        makeError_ = QString::fromLocal8Bit(make.readAllStandardError());
+        QVERIFY2(make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0,
+                 qPrintable(makeError_));
+    }
+
+    // The sparse scan gives the points of a full decode, within an MPEG frame,
+    // on every kind of stream; where the side info misleads (a loud noise floor
+    // at a high bit rate, a quiet tone in the pauses), the decoded margins or the
+    // fallback keep it right. `skips`: the file is plain enough that the scan
+    // must really skip frames.
+    void sameAsFullDecode_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("skips");
+        for (const char* name : {"m22-cbr", "m22-cbr-notag", "s44-cbr", "j44-vbr", "j44-vbr-notag",
+                                 "j44-crc", "m48-vbr", "j48-cbr-notag"})
+            QTest::newRow(name) << made_.filePath(QString::fromLatin1(name) + u".mp3"_qs) << true;
+        // Stereo 22 kHz VBR: a sample of its loud frames decodes quiet, so it
+        // falls back; so do the demo's voices (see the rows below).
+        for (const char* name : {"s22-vbr", "noise-floor-320", "noise-floor-m22", "quiet-tone"})
+            QTest::newRow(name) << made_.filePath(QString::fromLatin1(name) + u".mp3"_qs) << false;
+        for (const char* name :
+             {"sentences/bursts.mp3", "sentences/floor-55.mp3", "sentences/floor-45.mp3",
+              "sentences/silence-floor.mp3", "cbr.mp3", "vbr-noheader.mp3", "vbr-xing.mp3",
+              "mono.mp3", "rate22050.mp3", "tone-440-880.mp3"})
+            QTest::newRow(name) << fixture(QString::fromLatin1(name)) << false;
+        for (const char* folder :
+             {"01 Greetings", "02 At School", "03 Family", "04 Shopping", "05 Weather"})
+            QTest::newRow(folder) << demoSound(QString::fromLatin1(folder)) << false;
+    }
+    void sameAsFullDecode() {
+        QFETCH(QString, path);
+        QFETCH(bool, skips);
+        QVERIFY2(QFile::exists(path), qPrintable(path + u' ' + makeError_));
+        SentenceScanner full;
+        full.setMethod(SentenceScanner::Method::Full);
+        QVERIFY(full.start(openFileSource(path).source));
+        QVERIFY(scan(full));
+        QVERIFY(full.decodedAll());
+        SentenceScanner sparse;
+        QVERIFY(sparse.start(openFileSource(path).source));
+        QVERIFY(scan(sparse));
+        if (skips) QVERIFY(!sparse.decodedAll());
+        QVERIFY(!full.points().empty());
+        QCOMPARE(sparse.rate(), full.rate());
+        QCOMPARE(sparse.points().size(), full.points().size());
+        for (std::size_t i = 0; i < full.points().size(); ++i)
+            QVERIFY2(std::abs(sparse.points()[i] - full.points()[i]) <= frameSamples(full.rate()),
+                     qPrintable(QStringLiteral("point %1 at %2, wanted %3")
+                                    .arg(i)
+                                    .arg(sparse.points()[i])
+                                    .arg(full.points()[i])));
+    }
+
     void fixtures_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("rate");
