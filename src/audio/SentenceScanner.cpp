@@ -178,13 +178,18 @@ bool SentenceScanner::decodeSome() {
         finish(false);
         return false;
     }
-    if (r == MPG123_DONE && run_ + 1 == runs_.size() && nextFrame_ == long(frames_.size())) {
+    // The last run goes to the end of the stream, whose last frame may give
+    // nothing (the encoder's padding).
+    if (r == MPG123_DONE && run_ + 1 == runs_.size() && nextFrame_ >= run.first) {
         finish(true);
         if (gate_ && gate_->speechSamplesLoud()) return false;
         // A sample of the skipped frames was not loud: they cannot be trusted.
         finished_ = false;
         return fallBack();
     }
+    // Frames that give nothing (the encoder's delay) are not handed out.
+    if (r == MPG123_OK && gate_ && gate_->samplesFed() == 0 && num > nextFrame_ && num < run.end)
+        nextFrame_ = long(num);
     if (r != MPG123_OK || num != nextFrame_ || !gate_) return fallBack();
     const auto* samples = reinterpret_cast<const float*>(audio);
     if (run.sample && num >= run.first)

@@ -166,16 +166,19 @@ void SentenceGate::addSpeechSample(const float* samples, std::size_t frames, int
 void SentenceGate::feed(const float* samples, std::size_t frames, int channels, bool speechSample) {
     if (!samples || channels <= 0) return;
     const float scale = 1.0f / float(channels);
+    double all = 0;
     for (std::size_t f = 0; f < frames; ++f) {
         const float* frame = samples + f * std::size_t(channels);
         float square = 0;
         for (int c = 0; c < channels; ++c)
             square += frame[c] * frame[c];
         sum_ += double(square * scale);
+        all += double(square * scale);
         if (speechSample) ++sampledInFrame_;
         if (++inFrame_ == frameLength_) endFrame(float(sum_ / frameLength_));
     }
     fed_ += qint64(frames);
+    if (speechSample && frames > 0) sampleLevels_.push_back(float(all / double(frames)));
 }
 
 void SentenceGate::addLoud(qint64 frames) {
@@ -218,8 +221,8 @@ std::vector<qint64> SentenceGate::finish() {
 }
 
 bool SentenceGate::speechSamplesLoud(double marginDb) const {
-    if (speech_.empty()) return true;
-    const float lowest = *std::min_element(speech_.begin(), speech_.end());
+    if (sampleLevels_.empty()) return true;
+    const float lowest = *std::min_element(sampleLevels_.begin(), sampleLevels_.end());
     return quiet_ >= 0 && double(lowest) >= quiet_ * fromDb(marginDb);
 }
 

@@ -63,10 +63,11 @@ public:
     qint64 samplesFed() const { return fed_; }
     // The sentence points of everything fed (a last partial frame counts).
     std::vector<qint64> finish();
-    // After finish: whether every whole frame fed with addSpeechSample is at
-    // least `marginDb` above the quiet level, i.e. whether the speech that was
-    // skipped can be trusted to be loud. True when there was none.
-    bool speechSamplesLoud(double marginDb = 10.0) const;
+    // After finish: whether every stretch fed with addSpeechSample (one call)
+    // is, as a whole, at least `marginDb` above the quiet level, i.e. whether
+    // the speech that was skipped can be trusted to be loud (a dip inside a
+    // word is no pause). True when there was none.
+    bool speechSamplesLoud(double marginDb = 0.0) const;
 
 private:
     void feed(const float* samples, std::size_t frames, int channels, bool speechSample);
@@ -75,8 +76,9 @@ private:
     int rate_;
     int frameLength_;
     GateSettings settings_;
-    std::vector<float> levels_; // +infinity: loud, not decoded
-    std::vector<float> speech_; // levels of the frames standing for those
+    std::vector<float> levels_;       // +infinity: loud, not decoded
+    std::vector<float> speech_;       // levels of the frames standing for those
+    std::vector<float> sampleLevels_; // of each addSpeechSample call
     double sum_ = 0;
     int inFrame_ = 0;
     int sampledInFrame_ = 0;

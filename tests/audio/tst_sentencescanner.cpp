@@ -91,6 +91,8 @@ for spec in "$@"; do
         silence) sox -R -V1 -n -r "$rate" -c "$ch" -b 16 "$dir/p$n.wav" trim 0 "${pair#*:}" ;;
         noise) sox -R -V1 -n -r "$rate" -c "$ch" -b 16 "$dir/p$n.wav" synth "${pair#*:}" \
             whitenoise gain -40 ;;
+        loudnoise) sox -R -V1 -n -r "$rate" -c "$ch" -b 16 "$dir/p$n.wav" synth "${pair#*:}" \
+            whitenoise gain -35 ;;
         tone) sox -R -V1 -n -r "$rate" -c "$ch" -b 16 "$dir/p$n.wav" synth "${pair#*:}" \
             sine 1000 gain -42 ;;
         esac
@@ -129,6 +131,7 @@ private Q_SLOTS:
             u"j48-cbr-notag:48000:2:silence:-m,j,-b,160,-t"_qs,
             u"noise-floor-320:44100:2:noise:-m,s,-b,320"_qs,
             u"noise-floor-m22:22050:1:noise:-m,m,-b,64"_qs,
+            u"loud-floor:44100:2:loudnoise:-m,j,-b,256"_qs,
             u"quiet-tone:44100:2:tone:-m,j,-V,2"_qs,
         };
         QProcess make;
@@ -142,32 +145,38 @@ private Q_SLOTS:
     }
 
     // The sparse scan gives the points of a full decode, within an MPEG frame,
-    // on every kind of stream; where the side info misleads (a loud noise floor
-    // at a high bit rate, a quiet tone in the pauses), the decoded margins or the
-    // fallback keep it right. `skips`: the file is plain enough that the scan
-    // must really skip frames.
+    // on every kind of stream. Where the side info misleads, the decoded
+    // margins keep it right (a quiet tone or a noise floor in the pauses) or
+    // its samples of the skipped frames turn out quiet and it decodes
+    // everything (a floor of noise 27 dB under the bursts: quiet by the gate,
+    // loud by the quantizer step). `how`: whether it must skip frames, must
+    // decode them all, or either.
     void sameAsFullDecode_data() {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("skips");
-        for (const char* name : {"m22-cbr", "m22-cbr-notag", "s44-cbr", "j44-vbr", "j44-vbr-notag",
-                                 "j44-crc", "m48-vbr", "j48-cbr-notag"})
-            QTest::newRow(name) << made_.filePath(QString::fromLatin1(name) + u".mp3"_qs) << true;
-        // Stereo 22 kHz VBR: a sample of its loud frames decodes quiet, so it
-        // falls back; so do the demo's voices (see the rows below).
-        for (const char* name : {"s22-vbr", "noise-floor-320", "noise-floor-m22", "quiet-tone"})
-            QTest::newRow(name) << made_.filePath(QString::fromLatin1(name) + u".mp3"_qs) << false;
+        QTest::addColumn<QString>("how");
+        const QString skips = u"skips"_qs;
+        const QString all = u"decodes all"_qs;
+        const QString either;
+        auto made = [this](const char* name) {
+            return made_.filePath(QString::fromLatin1(name) + u".mp3"_qs);
+        };
+        for (const char* name : {"m22-cbr", "m22-cbr-notag", "s22-vbr", "s44-cbr", "j44-vbr",
+                                 "j44-vbr-notag", "j44-crc", "m48-vbr", "j48-cbr-notag",
+                                 "noise-floor-320", "noise-floor-m22", "quiet-tone"})
+            QTest::newRow(name) << made(name) << skips;
+        QTest::newRow("loud-floor") << made("loud-floor") << all;
         for (const char* name :
              {"sentences/bursts.mp3", "sentences/floor-55.mp3", "sentences/floor-45.mp3",
               "sentences/silence-floor.mp3", "cbr.mp3", "vbr-noheader.mp3", "vbr-xing.mp3",
               "mono.mp3", "rate22050.mp3", "tone-440-880.mp3"})
-            QTest::newRow(name) << fixture(QString::fromLatin1(name)) << false;
+            QTest::newRow(name) << fixture(QString::fromLatin1(name)) << either;
         for (const char* folder :
              {"01 Greetings", "02 At School", "03 Family", "04 Shopping", "05 Weather"})
-            QTest::newRow(folder) << demoSound(QString::fromLatin1(folder)) << false;
+            QTest::newRow(folder) << demoSound(QString::fromLatin1(folder)) << skips;
     }
     void sameAsFullDecode() {
         QFETCH(QString, path);
-        QFETCH(bool, skips);
+        QFETCH(QString, how);
         QVERIFY2(QFile::exists(path), qPrintable(path + u' ' + makeError_));
         SentenceScanner full;
         full.setMethod(SentenceScanner::Method::Full);
@@ -177,7 +186,8 @@ private Q_SLOTS:
         SentenceScanner sparse;
         QVERIFY(sparse.start(openFileSource(path).source));
         QVERIFY(scan(sparse));
-        if (skips) QVERIFY(!sparse.decodedAll());
+        if (how == u"skips"_qs) QVERIFY(!sparse.decodedAll());
+        if (how == u"decodes all"_qs) QVERIFY(sparse.decodedAll());
         QVERIFY(!full.points().empty());
         QCOMPARE(sparse.rate(), full.rate());
         QCOMPARE(sparse.points().size(), full.points().size());
