@@ -1,12 +1,11 @@
 #include "audio/PlayerEngine.h"
 
+#include "audio/CueFile.h"
 #include "audio/NullOutput.h"
 #include "audio/Position.h"
 #include "audio/SdlOutput.h"
-#include "content/Paths.h"
 #include "learner/WebVtt.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 namespace audio {
@@ -14,7 +13,6 @@ namespace {
 constexpr std::size_t kChunkFrames = 4096; // one decoder read
 constexpr std::size_t kFillBudget = 16384; // frames handed over before commands are looked at
 constexpr auto kScanSlice = std::chrono::microseconds(2000);
-constexpr qint64 kMaxVttBytes = 4 * 1024 * 1024;
 } // namespace
 
 PlayerEngine::PlayerEngine(EngineOptions options, std::shared_ptr<EventQueue> events)
@@ -208,18 +206,8 @@ void PlayerEngine::scanStep() {
 // it (found in any letter case), or else, after the length scan, a scan of
 // its pauses on a handle of its own. A file that is not WebVTT counts as none.
 void PlayerEngine::findSentences(const QString& path) {
-    const QFileInfo info(path);
-    const QString folder = info.path() + QLatin1Char('/');
-    for (const QString& name : learner::vttNamesFor(info.fileName())) {
-        const QString file = content::resolve(folder, name);
-        if (!content::isFile(file)) continue;
-        const std::optional<QByteArray> bytes = content::readFile(file, kMaxVttBytes);
-        if (!bytes) continue;
-        const learner::VttResult vtt = learner::parseWebVtt(*bytes);
-        if (!vtt.ok()) continue;
-        emitSentences(learner::cueStarts(vtt.cues, decoder_->format().rate));
-        return;
-    }
+    const CueFile cues = readCueFile(path);
+    if (cues.found()) return emitSentences(learner::cueStarts(cues.cues, decoder_->format().rate));
     if (!sentences_.start(decoder_->cloneSource())) emitSentences({});
 }
 

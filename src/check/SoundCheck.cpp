@@ -1,11 +1,11 @@
 #include "check/SoundCheck.h"
 
 #include "audio/ByteSource.h"
+#include "audio/CueFile.h"
 #include "audio/LengthScanner.h"
 #include "audio/Mp3Decoder.h"
 #include "audio/SentenceScanner.h"
 #include "content/Paths.h"
-#include "learner/WebVtt.h"
 
 #include <QFileInfo>
 #include <chrono>
@@ -18,8 +18,6 @@ namespace {
 // Enough to see the stream go on past its first frames.
 constexpr qint64 kProbeSeconds = 2;
 constexpr std::size_t kChunkFrames = 4096;
-// The WebVTT files the player reads are at most this long.
-constexpr qint64 kMaxVttBytes = 4 * 1024 * 1024;
 constexpr std::chrono::seconds kSlice{1};
 
 QString refusalText(audio::ErrorCode code) {
@@ -85,24 +83,11 @@ SoundProbe probeSound(const QString& path) {
 
 SentenceCount countSentences(const QString& soundPath) {
     SentenceCount count;
-    const QFileInfo info(soundPath);
-    const QString folder = info.path() + u'/';
-    for (const QString& name : learner::vttNamesFor(info.fileName())) {
-        const QString file = content::resolve(folder, name);
-        if (!content::isFile(file)) continue;
-        const QString shown = content::displayName(QFileInfo(file).fileName());
-        const std::optional<QByteArray> bytes = content::readFile(file, kMaxVttBytes);
-        if (!bytes) {
-            count.vttProblem = QStringLiteral("%1 ne peut pas être lu").arg(shown);
-            continue;
-        }
-        const learner::VttResult vtt = learner::parseWebVtt(*bytes);
-        if (!vtt.ok()) {
-            count.vttProblem = QStringLiteral("%1 : %2").arg(shown, vtt.error);
-            continue;
-        }
-        count.count = int(vtt.cues.size());
-        count.from = shown;
+    const audio::CueFile cues = audio::readCueFile(soundPath);
+    count.vttProblem = cues.problem;
+    if (cues.found()) {
+        count.count = int(cues.cues.size());
+        count.from = content::displayName(QFileInfo(cues.path).fileName());
         return count;
     }
     audio::SourceResult source = audio::openFileSource(soundPath);

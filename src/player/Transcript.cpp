@@ -1,10 +1,10 @@
 #include "player/Transcript.h"
 
+#include "audio/CueFile.h"
 #include "content/Paths.h"
 #include "player/ViewerPage.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
@@ -18,7 +18,6 @@ namespace player {
 namespace {
 
 // As the audio engine takes them: a larger file is no cue file.
-constexpr qint64 kMaxVttBytes = 4 * 1024 * 1024;
 
 // The time reported trails a seek to a cue's start by up to the time code's
 // resolution and the sample rounding: a cue counts as heard this much early.
@@ -134,22 +133,6 @@ bool showsFile(const QUrl& url, const QString& path) {
     return QDir::cleanPath(content::fromNativeName(bytes)) == QDir::cleanPath(path);
 }
 
-// The cues of the WebVTT file beside a sound; none when there is no such
-// file or it is not WebVTT. Runs on the reader's thread.
-std::vector<learner::VttCue> readCues(const QString& soundPath) {
-    const QFileInfo sound(soundPath);
-    const QString folder = sound.path() + QLatin1Char('/');
-    for (const QString& name : learner::vttNamesFor(sound.fileName())) {
-        const QString file = content::resolve(folder, name);
-        if (!content::isFile(file)) continue;
-        const std::optional<QByteArray> bytes = content::readFile(file, kMaxVttBytes);
-        if (!bytes) continue;
-        learner::VttResult vtt = learner::parseWebVtt(*bytes);
-        if (vtt.ok()) return std::move(vtt.cues);
-    }
-    return {};
-}
-
 } // namespace
 
 // What the reader's thread hands its cues to: nobody once the transcript
@@ -187,7 +170,7 @@ void Transcript::albumOpened(const content::Album& album) {
     const quint64 generation = ++albumGeneration_;
     reader_->clear();
     reader_->start([handoff = handoff_, generation, sound = album.soundPath] {
-        std::vector<learner::VttCue> cues = readCues(sound);
+        std::vector<learner::VttCue> cues = audio::readCueFile(sound).cues;
         QMutexLocker lock(&handoff->mutex);
         Transcript* receiver = handoff->receiver;
         if (receiver == nullptr) return;
