@@ -74,6 +74,15 @@ std::vector<DecodeRun> planScan(const std::vector<FrameSummary>& frames, const P
 
     // Runs of decoded frames; short skips are decoded through; samples of the
     // skipped speech, evenly spread, are runs of one frame.
+    int skippable = 0;
+    for (int i = 0; i < n;) {
+        int j = i;
+        while (j < n && skip[std::size_t(j)] == skip[std::size_t(i)])
+            ++j;
+        if (skip[std::size_t(i)] && j - i >= s.minSkip) skippable += j - i;
+        i = j;
+    }
+    const int every = std::clamp(skippable / 1000, s.densest, std::max(s.densest, s.sparsest));
     int i = 0;
     int skipped = 0;
     auto add = [&runs](int first, int end, bool sample) {
@@ -90,7 +99,7 @@ std::vector<DecodeRun> planScan(const std::vector<FrameSummary>& frames, const P
             add(i, j, false);
         } else {
             for (int f = i; f < j; ++f)
-                if (++skipped % s.sampleEvery == s.sampleEvery / 2) add(f, f + 1, true);
+                if (++skipped % every == every / 2) add(f, f + 1, true);
         }
         i = j;
     }

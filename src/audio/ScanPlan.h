@@ -33,8 +33,10 @@ struct PlanSettings {
     // `margin` frames on either side.
     int loudBelowTop = 18;
     int margin = 2;
-    // One skipped frame in this many is decoded as a sample of the speech.
-    int sampleEvery = 32;
+    // One skipped frame in this many is decoded as a sample of the speech:
+    // about a thousand samples, one in `densest` to one in `sparsest`.
+    int densest = 16;
+    int sparsest = 64;
     // Skipped stretches shorter than this are decoded instead.
     int minSkip = 12;
 };
