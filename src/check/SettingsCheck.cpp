@@ -6,27 +6,10 @@
 #include "content/Number.h"
 #include "content/Paths.h"
 #include "content/Picture.h"
-
-#include <QRegularExpression>
+#include "content/SettingsKeys.h"
 
 namespace check::detail {
 namespace {
-
-struct Key {
-    const char* section;
-    const char* key;
-    const char* byDefault;
-};
-
-// The keys in the order the station reads them.
-constexpr Key kKeys[] = {
-    {"General", "sommaire_article", "0"}, {"General", "page_infos", ""},
-    {"Titres", "principal", "Vellacor"},  {"Titres", "liste", "Choisis un album"},
-    {"Tailles", "principal", "20"},       {"Tailles", "liste", "16"},
-    {"General", "image_fond", ""},        {"General", "page_accueil", ""},
-    {"Couleurs", "panneau_icones", "-1"}, {"General", "page_jaquette", ""},
-    {"General", "outils_eleve", "1"},     {"General", "adresse_auteurs", ""},
-};
 
 // The title without the labels' accelerator marks: "&&" shows one "&".
 QString shownText(const QString& text) {
@@ -60,18 +43,11 @@ QString buttonEffect(const char* button, bool shown) {
              shown ? QStringLiteral("affiché") : QStringLiteral("masqué"));
 }
 
-// A web address or other URL, which the viewer takes as it stands; a drive
-// letter ("D:\...") is none.
-bool hasScheme(const QString& text) {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
-    return scheme.match(text).hasMatch();
-}
-
 void checkPage(const QString& base, Report& report, const QString& key, const QString& name,
                bool prefixed) {
     if (name.isEmpty()) return;
     NamedFile file{key, QStringLiteral("page"), name, {}, {}, {}};
-    if (!prefixed && hasScheme(name)) {
+    if (!prefixed && content::hasUrlScheme(name)) {
         report.files.push_back(file); // a web address: not looked at
         return;
     }
@@ -129,50 +105,59 @@ void checkSettings(const QString& base, Report& report) {
                    QStringLiteral("le fichier ne peut pas être lu (droits, ou plus de 1 Mo) : "
                                   "chaque réglage prend sa valeur par défaut"));
 
-    for (const Key& k : kKeys) {
+    using namespace content::settings;
+    for (const Key& k : kInReadingOrder) {
         KeyReport key;
         key.section = QString::fromLatin1(k.section);
-        key.key = QString::fromLatin1(k.key);
-        key.fromFile = ini.contains(key.section, key.key);
-        key.value = ini.readString(key.section, key.key, QString::fromLatin1(k.byDefault));
+        key.key = QString::fromLatin1(k.name);
+        key.fromFile = isWritten(ini, k);
+        key.value = read(ini, k);
         report.keys.push_back(key);
     }
-    auto value = [&report](int index) { return report.keys[std::size_t(index)].value; };
-    auto effect = [&report](int index) -> QString& {
-        return report.keys[std::size_t(index)].effect;
+    auto at = [&report](const Key& k) -> KeyReport& {
+        for (KeyReport& key : report.keys)
+            if (key.section == QLatin1String(k.section) && key.key == QLatin1String(k.name))
+                return key;
+        Q_UNREACHABLE();
     };
+    auto value = [&at](const Key& k) { return at(k).value; };
+    auto effect = [&at](const Key& k) -> QString& { return at(k).effect; };
 
-    effect(0) = buttonEffect("Sommaire article", value(0) == QLatin1String("1"));
-    effect(1) = buttonEffect("A propos", !value(1).isEmpty());
-    effect(2) = QStringLiteral("le titre de la fenêtre");
-    effect(3) = QStringLiteral("le titre de la liste des albums");
-    effect(4) = pointsEffect(value(4));
-    effect(5) = pointsEffect(value(5));
-    effect(6) = value(6).isEmpty() ? QStringLiteral("pas d'image de fond")
-                                   : QStringLiteral("l'image de fond, en mosaïque");
-    effect(7) = value(7).isEmpty() ? QStringLiteral("pas de page d'accueil")
-                                   : QStringLiteral("la page d'accueil");
-    effect(8) = colourEffect(value(8));
-    effect(9) = buttonEffect("Imprimer la jaquette du cédérom", !value(9).isEmpty());
-    effect(10) = value(10).trimmed() == QLatin1String("0")
-                     ? QStringLiteral("outils de l'élève désactivés")
-                     : QStringLiteral("outils de l'élève activés");
-    const content::MailAddress mail = content::checkMailAddress(value(11));
+    effect(kSommaireArticle) =
+        buttonEffect("Sommaire article", value(kSommaireArticle) == QLatin1String("1"));
+    effect(kPageInfos) = buttonEffect("A propos", !value(kPageInfos).isEmpty());
+    effect(kTitrePrincipal) = QStringLiteral("le titre de la fenêtre");
+    effect(kTitreListe) = QStringLiteral("le titre de la liste des albums");
+    effect(kTaillePrincipal) = pointsEffect(value(kTaillePrincipal));
+    effect(kTailleListe) = pointsEffect(value(kTailleListe));
+    effect(kImageFond) = value(kImageFond).isEmpty()
+                             ? QStringLiteral("pas d'image de fond")
+                             : QStringLiteral("l'image de fond, en mosaïque");
+    effect(kPageAccueil) = value(kPageAccueil).isEmpty() ? QStringLiteral("pas de page d'accueil")
+                                                         : QStringLiteral("la page d'accueil");
+    effect(kPanneauIcones) = colourEffect(value(kPanneauIcones));
+    effect(kPageJaquette) =
+        buttonEffect("Imprimer la jaquette du cédérom", !value(kPageJaquette).isEmpty());
+    effect(kOutilsEleve) = learnerToolsOn(value(kOutilsEleve))
+                               ? QStringLiteral("outils de l'élève activés")
+                               : QStringLiteral("outils de l'élève désactivés");
+    const content::MailAddress mail = content::checkMailAddress(value(kAdresseAuteurs));
     if (!mail.address.isEmpty())
-        effect(11) =
+        effect(kAdresseAuteurs) =
             QStringLiteral("le bouton « Ecrire aux auteurs » écrit à %1").arg(mail.address);
     else
-        effect(11) = QStringLiteral("le bouton « Ecrire aux auteurs » ouvre un message sans "
-                                    "destinataire");
+        effect(kAdresseAuteurs) =
+            QStringLiteral("le bouton « Ecrire aux auteurs » ouvre un message sans destinataire");
     if (!mail.refusal.isEmpty())
-        addProblem(report, Severity::Warning, "bad-mail-address", QStringLiteral("adresse_auteurs"),
+        addProblem(report, Severity::Warning, "bad-mail-address",
+                   QString::fromLatin1(kAdresseAuteurs.name),
                    QStringLiteral("adresse ignorée : %1").arg(mail.refusal));
 
-    report.title = shownText(value(2));
-    checkPage(base, report, QStringLiteral("page_infos"), value(1), true);
-    checkPicture(base, report, QStringLiteral("image_fond"), value(6));
-    checkPage(base, report, QStringLiteral("page_accueil"), value(7), true);
-    checkPage(base, report, QStringLiteral("page_jaquette"), value(9), false);
+    report.title = shownText(value(kTitrePrincipal));
+    checkPage(base, report, QString::fromLatin1(kPageInfos.name), value(kPageInfos), true);
+    checkPicture(base, report, QString::fromLatin1(kImageFond.name), value(kImageFond));
+    checkPage(base, report, QString::fromLatin1(kPageAccueil.name), value(kPageAccueil), true);
+    checkPage(base, report, QString::fromLatin1(kPageJaquette.name), value(kPageJaquette), false);
 }
 
 } // namespace check::detail

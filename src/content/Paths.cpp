@@ -2,6 +2,7 @@
 
 #include "content/FileSystem.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace content {
@@ -73,6 +74,11 @@ QString currentFolder() {
     QString folder = fromNativeName(fs::currentDirectory());
     if (!folder.endsWith(u'/')) folder += u'/';
     return folder;
+}
+
+bool hasUrlScheme(const QString& text) {
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(text).hasMatch();
 }
 
 } // namespace content

@@ -42,4 +42,9 @@ QString displayName(const QString& name);
 // file:// URL of a path, its native bytes percent-encoded.
 QUrl fileUrl(const QString& path);
 
+// True when a page name starts with a URL scheme of two or more characters
+// (http:, file:, mailto:), so that a drive letter ("D:\...") is not taken
+// for one: such a name is an address, not a path of the folder.
+bool hasUrlScheme(const QString& text);
+
 } // namespace content

@@ -2,18 +2,11 @@
 
 #include "content/Paths.h"
 
-#include <QRegularExpression>
-
 namespace player {
-
-bool hasScheme(const QString& text) {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
-    return scheme.match(text).hasMatch();
-}
 
 QUrl pageAddress(const QString& page, const QString& base) {
     if (page.isEmpty()) return {};
-    if (hasScheme(page)) return QUrl(page, QUrl::TolerantMode);
+    if (content::hasUrlScheme(page)) return QUrl(page, QUrl::TolerantMode);
 
     QString path = page;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));

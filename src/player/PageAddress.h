@@ -16,8 +16,4 @@ namespace player {
 // - An empty text gives an empty URL: the viewer keeps its page.
 QUrl pageAddress(const QString& page, const QString& base);
 
-// True when the text starts with a URL scheme of two or more characters, so
-// that a drive letter ("D:\...") is not taken for one.
-bool hasScheme(const QString& text);
-
 } // namespace player

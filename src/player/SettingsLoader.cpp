@@ -5,6 +5,7 @@
 #include "content/Number.h"
 #include "content/Paths.h"
 #include "content/Picture.h"
+#include "content/SettingsKeys.h"
 #include "player/PlayerForm.h"
 #include "ui/ErrorBox.h"
 #include "widgets/Classic.h"
@@ -16,11 +17,6 @@
 #include <optional>
 
 namespace {
-
-const QString kGeneral = QStringLiteral("General");
-const QString kTitres = QStringLiteral("Titres");
-const QString kTailles = QStringLiteral("Tailles");
-const QString kCouleurs = QStringLiteral("Couleurs");
 
 // Sizes in points become character heights at 96 pixels per inch, rounded
 // to the nearest pixel: 20 points give 27 pixels, 16 give 21.
@@ -53,33 +49,30 @@ void TPlayerForm::ChargerReglages() {
     const QString path = content::resolve(RepBase, QStringLiteral("lurn.ini"));
     if (!content::isFile(path)) return;
     const content::IniFile ini = content::IniFile::load(path);
-    auto text = [&ini](const QString& section, const char* key, const char* byDefault) {
-        return ini.readString(section, QString::fromLatin1(key), QString::fromLatin1(byDefault));
-    };
-    auto number = [&](const QString& section, const char* key, const char* byDefault) {
-        return content::toNumber(text(section, key, byDefault));
-    };
+    using namespace content::settings;
+    auto text = [&ini](const Key& key) { return read(ini, key); };
+    auto number = [&](const Key& key) { return content::toNumber(text(key)); };
 
-    BSA->setVisible(text(kGeneral, "sommaire_article", "0") == QLatin1String("1"));
+    BSA->setVisible(text(kSommaireArticle) == QLatin1String("1"));
 
-    PageInfos = text(kGeneral, "page_infos", "");
+    PageInfos = text(kPageInfos);
     Binfos->setVisible(!PageInfos.isEmpty());
 
-    Label1->setText(text(kTitres, "principal", "Vellacor"));
+    Label1->setText(text(kTitrePrincipal));
     Label2->setText(Label1->text());
     setWindowTitle(Label2->text());
 
-    Label6->setText(text(kTitres, "liste", "Choisis un album"));
+    Label6->setText(text(kTitreListe));
 
-    const qint32 titleSize = number(kTailles, "principal", "20");
+    const qint32 titleSize = number(kTaillePrincipal);
     setPointSize(Label1, titleSize);
     setPointSize(Label2, titleSize);
-    setPointSize(Label6, number(kTailles, "liste", "16"));
+    setPointSize(Label6, number(kTailleListe));
 
     // The picture is decoration: one that cannot be loaded is reported once
     // the keys after it have been applied, and the start-up goes on without.
     std::optional<ui::Failure> pictureFailure;
-    const QString background = text(kGeneral, "image_fond", "");
+    const QString background = text(kImageFond);
     ImageFond.reset();
     if (!background.isEmpty()) {
         content::PictureLoad load = content::loadPicture(content::resolve(RepBase, background));
@@ -89,19 +82,17 @@ void TPlayerForm::ChargerReglages() {
             pictureFailure = ui::Failure(load.failure);
     }
 
-    PageAccueil = text(kGeneral, "page_accueil", "");
+    PageAccueil = text(kPageAccueil);
 
-    Panel2->setColor(colourOf(number(kCouleurs, "panneau_icones", "-1")));
+    Panel2->setColor(colourOf(number(kPanneauIcones)));
 
-    PageJaquette = text(kGeneral, "page_jaquette", "");
+    PageJaquette = text(kPageJaquette);
     Bj->setVisible(!PageJaquette.isEmpty());
 
-    // The learner tools: "0" gives the plain station; any other value, as
-    // the default, keeps them.
-    setToolsEnabled(text(kGeneral, "outils_eleve", "1").trimmed() != QLatin1String("0"));
+    setToolsEnabled(learnerToolsOn(text(kOutilsEleve)));
 
     // The authors' address of the mail button: a plain address or nothing.
-    AdresseAuteurs = content::checkMailAddress(text(kGeneral, "adresse_auteurs", "")).address;
+    AdresseAuteurs = content::checkMailAddress(text(kAdresseAuteurs)).address;
 
     if (pictureFailure) ui::showErrorBox(QString::fromUtf8(pictureFailure->what()));
 }

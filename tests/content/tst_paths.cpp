@@ -24,6 +24,8 @@ private Q_SLOTS:
     void displayName();
     void fileUrl();
     void currentFolder();
+    void urlScheme_data();
+    void urlScheme();
 
 private:
     TempTree tree_;
@@ -190,6 +192,28 @@ void TestPaths::currentFolder() {
     const QString folder = content::currentFolder();
     QVERIFY(::chdir(previous.constData()) == 0);
     QCOMPARE(nativeName(folder), tree.path("\xc9t\xe9/"));
+}
+
+// Page names with a scheme go to the viewer as addresses; a drive letter or a
+// name with a colon further on is a path of the folder.
+void TestPaths::urlScheme_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("scheme");
+    QTest::newRow("http") << QStringLiteral("http://example.org/a.htm") << true;
+    QTest::newRow("file") << QStringLiteral("file:///media/cdrom/a.htm") << true;
+    QTest::newRow("mailto") << QStringLiteral("mailto:prof@example.org") << true;
+    QTest::newRow("plus, dot, dash") << QStringLiteral("view-source+x.y:a") << true;
+    QTest::newRow("drive letter") << QStringLiteral("D:\\Pages\\a.htm") << false;
+    QTest::newRow("relative") << QStringLiteral("Pages\\a.htm") << false;
+    QTest::newRow("colon later") << QStringLiteral("Le\u00e7on 1: bonjour.htm") << false;
+    QTest::newRow("digit first") << QStringLiteral("1http://a") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestPaths::urlScheme() {
+    QFETCH(QString, name);
+    QFETCH(bool, scheme);
+    QCOMPARE(content::hasUrlScheme(name), scheme);
 }
 
 QTEST_GUILESS_MAIN(TestPaths)

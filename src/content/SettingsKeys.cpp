@@ -1,0 +1,18 @@
+#include "content/SettingsKeys.h"
+
+namespace content::settings {
+
+QString read(const IniFile& ini, const Key& key) {
+    return ini.readString(QString::fromLatin1(key.section), QString::fromLatin1(key.name),
+                          QString::fromLatin1(key.byDefault));
+}
+
+bool isWritten(const IniFile& ini, const Key& key) {
+    return ini.contains(QString::fromLatin1(key.section), QString::fromLatin1(key.name));
+}
+
+bool learnerToolsOn(const QString& outilsEleve) {
+    return outilsEleve.trimmed() != QLatin1String("0");
+}
+
+} // namespace content::settings
