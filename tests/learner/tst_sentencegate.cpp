@@ -255,6 +255,98 @@ private Q_SLOTS:
         QCOMPARE(gate.finish(), std::vector<qint64>{0});
     }
 
+    // A scan that skips what is surely speech: frames of 576 samples well
+    // inside the bursts are not fed (addLoud) but one in 8 of them, fed as a
+    // sample of the speech. The points are those of the full feed, and the
+    // samples are loud. Skipping into the pauses too (a misled scan) gives
+    // quiet samples, which tell it.
+    void skippedSpeech_data() {
+        QTest::addColumn<int>("pauseMs");
+        QTest::addColumn<double>("floorDb");
+        QTest::addColumn<bool>("intoPauses");
+        for (const double floor : {-200.0, -55.0, -45.0})
+            for (const int pause : {300, 600, 1200}) {
+                QTest::addRow("pause %d, floor %g", pause, floor) << pause << floor << false;
+                QTest::addRow("pause %d, floor %g, misled", pause, floor) << pause << floor << true;
+            }
+    }
+    void skippedSpeech() {
+        QFETCH(int, pauseMs);
+        QFETCH(double, floorDb);
+        QFETCH(bool, intoPauses);
+        constexpr std::size_t kMp3Frame = 576;
+        Speech speech;
+        speech.floorDb = floorDb;
+        speech.silence(400);
+        std::vector<char> loud; // per sample
+        auto mark = [&](bool isLoud) { loud.resize(speech.samples.size(), isLoud ? 1 : 0); };
+        mark(false);
+        for (int k = 0; k < 4; ++k) {
+            if (k > 0) speech.silence(pauseMs);
+            mark(false);
+            speech.burst(1500 + 300 * k);
+            mark(true);
+        }
+        speech.silence(500);
+        mark(false);
+
+        SentenceGate full(speech.rate, frameLengthFor(speech.rate));
+        full.addSamples(speech.samples.data(), speech.samples.size(), 1);
+        const std::vector<qint64> want = full.finish();
+
+        SentenceGate sparse(speech.rate, frameLengthFor(speech.rate));
+        const std::size_t frames = speech.samples.size() / kMp3Frame;
+        int skipped = 0;
+        for (std::size_t f = 0; f < frames; ++f) {
+            // Surely loud: this frame and two on either side are in a burst.
+            bool surely = f >= 2 && f + 2 < frames;
+            for (std::size_t g = f - std::min<std::size_t>(f, 2); surely && g <= f + 2; ++g)
+                surely = intoPauses || (loud[g * kMp3Frame] && loud[g * kMp3Frame + kMp3Frame - 1]);
+            const float* at = speech.samples.data() + f * kMp3Frame;
+            if (!surely)
+                sparse.addSamples(at, kMp3Frame, 1);
+            else if (++skipped % 8 == 4)
+                sparse.addSpeechSample(at, kMp3Frame, 1);
+            else
+                sparse.addLoud(qint64(kMp3Frame));
+        }
+        const std::size_t rest = speech.samples.size() - frames * kMp3Frame;
+        sparse.addSamples(speech.samples.data() + frames * kMp3Frame, rest, 1);
+        QCOMPARE(sparse.samplesFed(), full.samplesFed());
+        const std::vector<qint64> got = sparse.finish();
+        QVERIFY(skipped > 100);
+        if (intoPauses) {
+            QVERIFY(!sparse.speechSamplesLoud());
+            return;
+        }
+        QVERIFY(sparse.speechSamplesLoud());
+        QCOMPARE(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            QVERIFY2(
+                std::abs(got[i] - want[i]) <= qint64(kMp3Frame),
+                qPrintable(
+                    QStringLiteral("point %1 at %2, wanted %3").arg(i).arg(got[i]).arg(want[i])));
+    }
+
+    // Skipped samples make loud frames, the partial ones at their edges too,
+    // and count for the speech level as the samples of speech do.
+    void loudFrames() {
+        SentenceGate gate(kRate, kFrame);
+        const std::vector<float> speech(kFrame, 0.5f);
+        const std::vector<float> quiet(kFrame * 100, 0.0f);
+        gate.addSpeechSample(speech.data(), kFrame, 1);     // frame 0
+        gate.addSamples(quiet.data(), 50, 1);               // a part frame, then skipped sound:
+        gate.addLoud(kFrame * 3);                           // frames 1 to 4 loud
+        gate.addSamples(quiet.data(), kFrame * 60 - 50, 1); // 5 to 63 quiet: a pause
+        gate.addLoud(40);                                   // 64 loud
+        gate.addSamples(quiet.data(), kFrame * 40, 1);      // 65 to 104 quiet
+        QCOMPARE(gate.samplesFed(), qint64(kFrame) * 104 + 40);
+        const Points got = toMs(gate.finish(), kRate);
+        QCOMPARE(got, (Points{0, 640 - 100}));
+        QVERIFY(gate.speechSamplesLoud(29)); // 30 dB over the quiet level
+        QVERIFY(!gate.speechSamplesLoud(31));
+    }
+
     void nothingFed() {
         SentenceGate gate(22050, 220);
         QVERIFY(gate.finish().empty());
