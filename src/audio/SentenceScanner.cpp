@@ -72,9 +72,7 @@ bool SentenceScanner::start(std::unique_ptr<ByteSource> source) {
     reset();
     if (!source) return false;
     source_ = std::move(source);
-    const long rate = probeRate(source_.get());
-    shift_ = downSampleFor(rate);
-    if (rate <= 0 || !openDecoder()) {
+    if (!openDecoder()) {
         source_.reset();
         return false;
     }
@@ -98,6 +96,7 @@ bool SentenceScanner::openDecoder() {
     mh_ = nullptr;
     if (source_->seek(0, SEEK_SET) != 0) return false;
     const long rate = probeRate(source_.get());
+    shift_ = downSampleFor(rate);
     if (rate <= 0 || source_->seek(0, SEEK_SET) != 0) return false;
     mh_ = newMpg123Handle(source_.get());
     if (mh_ && !setUpForLevels(mh_, rate, shift_)) {

@@ -60,7 +60,7 @@ public:
 private:
     enum class Phase { Index, Sparse, Full };
 
-    bool openDecoder();
+    bool openDecoder(); // from the start, as set up for the levels
     bool takeFormat(long rate, int channels, int encoding);
     bool readSome();
     bool indexSome();
