@@ -37,24 +37,15 @@ command -v ffplay >/dev/null || packages+=(ffmpeg)
 command -v mpv >/dev/null || packages+=(mpv)
 [ ${#packages[@]} -eq 0 ] || { echo "missing: ${packages[*]}; apt-get install -y ${packages[*]}"; exit 1; }
 
-# The content: the demo's pages and one album, made once for each length.
-content="$dir/compare/content-${seconds}s" mp3="$dir/compare/content-${seconds}s/01 Listening/Listening.mp3"
-if [ ! -s "$mp3" ]; then
-  rm -rf "$content"
-  mkdir -p "$content/01 Listening"
-  cp -r "$here/../demo/_images" "$here/../demo/"*.htm "$here/../demo/fond.bmp" \
-    "$here/../demo/lurn.ini" "$content/"
-  cp "$here/../demo/01 Greetings/index.htm" "$content/01 Listening/"
-  # Left: pink noise; right: a tone whose pitch wanders; both from the first sample.
-  sox -R -V1 -n -r 44100 -c 2 -b 16 -t wav - synth "$seconds" pinknoise sine 220-880 gain -10 |
-    lame --quiet -V 4 - "$mp3.part"
-  mv "$mp3.part" "$mp3"
-fi
+# shellcheck source=station.sh
+. "$here/station.sh"
+# The content, made once for each length.
+content="$dir/compare/content-${seconds}s"
+bench_content "$content" "$seconds"
 
 work="$dir/compare/run"
 rm -rf "$work"
-mkdir -p "$work/home" "$work/run"
-chmod 700 "$work/run"
+mkdir -p "$work"
 results="$work/results.txt"
 
 # shellcheck source=../tests/e2e/headless.sh
@@ -68,21 +59,7 @@ trap cleanup EXIT
 start_pulse "$work/pulse" 1500
 start_xvfb "$work" 1500
 
-# Every program gets a user's session environment and nothing else: no engine
-# flags, no Qt platform, no audio driver chosen. The sound server is found
-# where a session has it, in the runtime folder. As root, Chromium refuses to
-# start with its sandbox: that one variable cannot be avoided.
-mkdir -p "$work/run/pulse"
-ln -s "${PULSE_SERVER#unix:}" "$work/run/pulse/native"
-user_env=(HOME="$work/home" USER="$(id -un)" LOGNAME="$(id -un)" SHELL=/bin/bash
-  PATH=/usr/local/bin:/usr/bin:/bin LANG="${LANG:-C.UTF-8}" DISPLAY="$DISPLAY"
-  XDG_RUNTIME_DIR="$work/run")
-sandbox_note=''
-if [ "$(id -u)" -eq 0 ]; then
-  user_env+=(QTWEBENGINE_DISABLE_SANDBOX=1)
-  sandbox_note="Run as root: QTWEBENGINE_DISABLE_SANDBOX=1 is set (Chromium will not start as root with its sandbox)."
-fi
-launch=(env -i -C "$content" "${user_env[@]}")
+bench_session "$work" "$content"
 
 # The monitor is recorded only around a sound awaited: recording in 2 ms steps
 # makes the sink work in 2 ms steps too (sound dated within a few ms), which
@@ -98,8 +75,6 @@ stop_recording() {
   rec=
 }
 
-# value <file> <name>: the figure a helper printed as "name value".
-value() { sed -n "s/^$2 //p" "$1" 2>/dev/null | tail -n 1; }
 # await <seconds> <file> <name>: until the helper has printed it, or "timeout".
 await() {
   for _ in $(seq $(($1 * 5))); do
@@ -116,25 +91,6 @@ usage() { python3 "$here/compare.py" usage "$1" "$2"; }
 # do: it waits 100 ms after the release before it returns).
 gesture() { python3 "$here/compare.py" gesture "$raw" "$threshold" 10 -- xdotool "$@"; }
 click() { xdotool mousemove "$1" "$2" click 1; }
-
-# start_station <output prefix>: launches the station as a user's shell does
-# and waits until its home page is painted.
-start_station() {
-  local launched=${EPOCHREALTIME/,/.} # seconds, with a point whatever the locale
-  "${launch[@]}" "$program" </dev/null >"$1.log" 2>&1 &
-  app=$!
-  "$startup" "$app" "$launched" 320 100 640 630 60 >"$1.start" ||
-    { echo "the station did not paint its home page"; cat "$1.log"; exit 1; }
-}
-# quit_station: the quit button, then nothing of its process tree may remain.
-quit_station() {
-  click 987 73
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill "$app" 2>/dev/null && echo "the station was still running 10 s after the quit button"
-  wait "$app" 2>/dev/null || true
-  for p in $tree_pids; do kill "$p" 2>/dev/null || true; done
-  app='' tree_pids=''
-}
 
 # press_title <round> <figure> <output>: the first sound after a press on the
 # first title (the list acts on the press), recorded as <figure>.

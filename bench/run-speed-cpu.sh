@@ -25,24 +25,14 @@ for tool in Xvfb xdpyinfo xdotool pulseaudio pactl parecord sox lame python3; do
 done
 [ ${#missing[@]} -eq 0 ] || { echo "missing: ${missing[*]}; tools/install-deps.sh test installs them."; exit 1; }
 
-# The content: the demo's pages and one album, the sound made as in
-# run-compare.sh (pink noise left, a wandering tone right), made once.
-content="$dir/speed-cpu/content" mp3="$dir/speed-cpu/content/01 Listening/Listening.mp3"
-if [ ! -s "$mp3" ]; then
-  rm -rf "$content"
-  mkdir -p "$content/01 Listening"
-  cp -r "$here/../demo/_images" "$here/../demo/"*.htm "$here/../demo/fond.bmp" \
-    "$here/../demo/lurn.ini" "$content/"
-  cp "$here/../demo/01 Greetings/index.htm" "$content/01 Listening/"
-  sox -R -V1 -n -r 44100 -c 2 -b 16 -t wav - synth "$seconds" pinknoise sine 220-880 gain -10 |
-    lame --quiet -V 4 - "$mp3.part"
-  mv "$mp3.part" "$mp3"
-fi
+# shellcheck source=station.sh
+. "$here/station.sh"
+content="$dir/speed-cpu/content"
+bench_content "$content" "$seconds"
 
 work="$dir/speed-cpu/run"
 rm -rf "$work"
-mkdir -p "$work/home" "$work/run"
-chmod 700 "$work/run"
+mkdir -p "$work"
 results="$work/results.txt"
 
 # shellcheck source=../tests/e2e/headless.sh
@@ -56,38 +46,9 @@ trap cleanup EXIT
 start_pulse "$work/pulse" 900
 start_xvfb "$work" 900
 
-# A user's session environment and nothing else (see run-compare.sh).
-mkdir -p "$work/run/pulse"
-ln -s "${PULSE_SERVER#unix:}" "$work/run/pulse/native"
-user_env=(HOME="$work/home" USER="$(id -un)" LOGNAME="$(id -un)" SHELL=/bin/bash
-  PATH=/usr/local/bin:/usr/bin:/bin LANG="${LANG:-C.UTF-8}" DISPLAY="$DISPLAY"
-  XDG_RUNTIME_DIR="$work/run")
-sandbox_note=''
-if [ "$(id -u)" -eq 0 ]; then
-  user_env+=(QTWEBENGINE_DISABLE_SANDBOX=1)
-  sandbox_note="Run as root: QTWEBENGINE_DISABLE_SANDBOX=1 is set (Chromium will not start as root with its sandbox)."
-fi
-launch=(env -i -C "$content" "${user_env[@]}")
+bench_session "$work" "$content"
 
-value() { sed -n "s/^$2 //p" "$1" 2>/dev/null | tail -n 1; }
 now() { echo "${EPOCHREALTIME/,/.}"; }
-
-start_station() {
-  local launched
-  launched=$(now)
-  "${launch[@]}" "$program" </dev/null >"$1.log" 2>&1 &
-  app=$!
-  "$startup" "$app" "$launched" 320 100 640 630 60 >"$1.start" ||
-    { echo "the station did not paint its home page"; cat "$1.log"; exit 1; }
-}
-quit_station() {
-  xdotool mousemove 987 73 click 1
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill "$app" 2>/dev/null && echo "the station was still running 10 s after the quit button"
-  wait "$app" 2>/dev/null || true
-  for p in $tree_pids; do kill "$p" 2>/dev/null || true; done
-  app='' tree_pids=''
-}
 
 # peak <seconds>: the loudest sample the sink plays over that time (the
 # recording runs only then, so as not to weigh on the CPU figures).
