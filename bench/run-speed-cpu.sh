@@ -3,15 +3,17 @@
 # the same MP3, with the setting of run-compare.sh: the real program started
 # in the content folder with a user's environment and nothing else, under
 # Xvfb (1024x768x24, Mesa's software renderer) with a PulseAudio null sink.
-# Each measure starts the station, presses the first title, for 70 % types
-# "-" three times, then from 2 s on takes the CPU of the process tree over
-# 20 s (user + system time, % of one core; compare.py usage); before that,
-# at the speed set, it pauses with Space and 1 s later resumes: the first sound
-# after the key (compare.py gesture). The sound is
-# 25 s long: at 30 s after the press (the pause included) it has ended at 100 % and still plays
-# at 70 % (35.7 s long), which the monitor confirms. Five rounds, each
-# measuring both speeds, the order alternating; the summary gives the median
-# and the range, and the difference within each round. About 6 minutes.
+# Each measure starts the station, types "-" three times (the speed holds for
+# every album; at 100 % "=" then goes back), then presses the first title: the first sound
+# after the press (compare.py gesture), through the stretcher from its start
+# at 70 %. Then at the speed set it pauses with Space and 1 s later resumes:
+# the first sound after that key. From 1 s after that it takes the CPU of the
+# process tree over 20 s (user + system time, % of one core; compare.py
+# usage). The sound is 25 s long: at 30 s after the press (the pause
+# included) it has ended at 100 % and still plays at 70 % (35.7 s long),
+# which the monitor confirms. Five rounds, each measuring both speeds, the
+# order alternating; the summary gives the median and the range, and the
+# difference within each round. About 6 minutes.
 # Usage: run-speed-cpu.sh <vellacor> <bench_startup> [data dir]
 set -euo pipefail
 program=$(realpath "$1") startup=$(realpath "$2")
@@ -81,16 +83,34 @@ resume() {
   rec=
 }
 
+# press_title <output>: the first sound after a press on the first title (the
+# list acts on the press).
+press_title() {
+  start_capture "$work/press.raw" 20 >/dev/null
+  python3 "$here/compare.py" gesture "$work/press.raw" 1000 10 -- \
+    xdotool mousemove 100 180 mousedown 1 >"$1.press" || echo "no sound after the press on the title"
+  xdotool mouseup 1
+  kill "$rec"
+  wait "$rec" 2>/dev/null || true
+  rec=
+}
+
 # measure <round> <speed>
 measure() {
   local r=$1 speed=$2 out="$work/station-$1-$2" pressed heard
   start_station "$out"
   tree_pids=$(pgrep -P "$app" || true)
   sleep 3
-  xdotool mousemove 100 180 mousedown 1
+  # The speed holds for every album: at 70 % it is set before the title opens,
+  # so that the first sound goes through the stretcher from its start. Both
+  # speeds get the same gestures (at 100 % "=" goes back to normal speed), so
+  # that only the speed differs when the title is pressed.
+  xdotool mousemove 500 400 key minus minus minus
+  [ "$speed" = 70 ] || xdotool key equal
+  sleep 0.5
+  press_title "$out"
   pressed=$(now)
-  xdotool mouseup 1
-  [ "$speed" = 100 ] || { sleep 0.3 && xdotool key minus minus minus; }
+  echo "$r $speed first_ms $(value "$out.press" first_sound_ms)" >>"$results"
   resume "$out"
   echo "$r $speed resume_ms $(value "$out.resume" first_sound_ms)" >>"$results"
   sleep 1
@@ -131,7 +151,7 @@ echo
 echo "$(date -u '+%F %H:%M UTC'); $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)," \
   "$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo) RAM;" \
   "load average $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after."
-echo "Sound: $seconds s MP3 (VBR, LAME -V 4, 44.1 kHz stereo); resume after a 1 s pause at the speed set; CPU over ${cpu_seconds} s from 1 s after that."
+echo "Sound: $seconds s MP3 (VBR, LAME -V 4, 44.1 kHz stereo); first sound after the press on the title and resume after a 1 s pause, at the speed set; CPU over ${cpu_seconds} s from 1 s after that."
 echo "Every start's environment: $(cut -d= -f1 "$work/station.environ" | xargs) (checked on the station's process)."
 [ -z "$sandbox_note" ] || echo "$sandbox_note"
 echo
@@ -150,6 +170,7 @@ def cell(values):
     return f'{m:.1f} ({lo:.1f}–{hi:.1f})'
 figures = [('cpu_tree', 'CPU while playing, process tree (% of one core)'),
            ('cpu_main', "the station's own process (% of one core)"),
+           ('first_ms', 'first sound after the press on the title (ms)'),
            ('resume_ms', 'resume after a 1 s pause (ms)')]
 print('| | ' + ' | '.join(h for _, h in figures) + ' |')
 print('|---|' + '---:|' * len(figures))
