@@ -12,6 +12,7 @@ namespace audio {
 namespace {
 constexpr std::size_t kChunkFrames = 4096; // one decoder read
 constexpr std::size_t kFillBudget = 16384; // frames handed over before commands are looked at
+constexpr std::size_t kFirstFill = 4096;   // frames queued before the device runs (about 90 ms)
 constexpr auto kScanSlice = std::chrono::microseconds(2000);
 } // namespace
 
@@ -46,6 +47,9 @@ void PlayerEngine::run() {
     }
     output_->setGain(gains_.left, gains_.right);
     output_->prepare();
+    // The first album played slower would otherwise pay for the stretcher's
+    // first use (its code and tables paged in) between the press and the sound.
+    stretcher_.warmUp();
     emitEvent(PlayerEvent::Kind::Ready, 0);
 
     std::unique_lock lock(mutex_);
@@ -302,8 +306,10 @@ void PlayerEngine::play(const PlayerCommand& c) {
     if (!ensureOutput()) return nack(Command::Play, NoAudioDevice, c.generation);
     if (state_ != PlayerState::Paused && atEnd()) seekTo(0);
     // Sound queued before the device runs: its first period is the title's,
-    // not silence.
-    fill(kFillBudget);
+    // not silence. A few periods are enough; the playing loop that follows at
+    // once queues the rest, so that the device starts without waiting for a
+    // whole ring of decoded (and at another speed, stretched) sound.
+    fill(kFirstFill);
     output_->setPaused(false);
     setState(PlayerState::Playing, c.generation);
     emitDuration(c.generation);

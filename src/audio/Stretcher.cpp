@@ -1,6 +1,7 @@
 #include "audio/Stretcher.h"
 
 #include <soundtouch/SoundTouch.h>
+#include <vector>
 
 namespace audio {
 namespace {
@@ -13,6 +14,17 @@ constexpr int kOverlapMs = 8;
 Stretcher::Stretcher() : touch_(std::make_unique<soundtouch::SoundTouch>()) {}
 
 Stretcher::~Stretcher() = default;
+
+void Stretcher::warmUp() {
+    configure(44100, 2, 0.7);
+    std::vector<float> silence(4410 * 2, 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        put(silence.data(), 4410);
+        while (receive(silence.data(), 4410) > 0) {
+        }
+    }
+    configure(44100, 2, 1.0);
+}
 
 void Stretcher::configure(int rate, int channels, double tempo) {
     tempo_ = tempo;

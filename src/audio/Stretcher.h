@@ -23,6 +23,9 @@ public:
     Stretcher(const Stretcher&) = delete;
     Stretcher& operator=(const Stretcher&) = delete;
 
+    // Stretches a moment of silence once and clears, so that the first real
+    // use does not pay for paging in the library's code and tables.
+    void warmUp();
     // Sets the format and the tempo (0.5 plays at half speed); clears.
     void configure(int rate, int channels, double tempo);
     double tempo() const { return tempo_; }
