@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sentence scan of 60-minute files (made on first use, never committed):
-#   hour-speech.mp3   spoken-like: noise bursts with a syllable rhythm and
-#                     pauses of 0.2 to 1.5 s, in the demo's format (mono
-#                     22.05 kHz, 32 kbit/s); a 60 s pattern said 60 times
-#   hour-noheader.mp3 the audio benchmarks' 44.1 kHz stereo VBR file
+#   hour-speech.mp3     spoken-like: noise bursts with a syllable rhythm and
+#                       pauses of 0.2 to 1.5 s, in the demo's format (mono
+#                       22.05 kHz, 32 kbit/s); a 60 s pattern said 60 times
+#   hour-speech-44k.mp3 the same sound as a CD-quality course has it (joint
+#                       stereo 44.1 kHz, VBR, LAME -V 4)
+#   hour-noheader.mp3   the audio benchmarks' 44.1 kHz stereo VBR file
 # Usage: run-sentences-bench.sh <bench_sentences binary> [data dir]
 set -euo pipefail
 bench=$1
@@ -11,8 +13,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 dir=${2:-"$here/../build/bench-data"}
 mkdir -p "$dir"
 
-speech="$dir/hour-speech.mp3"
-if [ ! -s "$speech" ]; then
+speech="$dir/hour-speech.mp3" speech44="$dir/hour-speech-44k.mp3"
+if [ ! -s "$speech" ] || [ ! -s "$speech44" ]; then
     work="$(mktemp -d)"
     trap 'rm -rf "$work"' EXIT
     parts=()
@@ -30,11 +32,17 @@ if [ ! -s "$speech" ]; then
     sox -R -V1 "${parts[@]}" "$work/minute.wav"
     sox -R -V1 "$work/minute.wav" "$work/pattern.wav" pad 0 60 trim 0 60
     sox -R -V1 "$work/pattern.wav" "$work/hour.wav" repeat 59
-    lame --quiet --noreplaygain -m m -b 32 --resample 22.05 "$work/hour.wav" "$speech"
+    [ -s "$speech" ] || lame --quiet --noreplaygain -m m -b 32 --resample 22.05 "$work/hour.wav" "$speech"
+    if [ ! -s "$speech44" ]; then
+        sox -R -V1 "$work/hour.wav" -r 44100 -c 2 "$work/hour44.wav"
+        lame --quiet --noreplaygain -m j -V 4 "$work/hour44.wav" "$speech44"
+    fi
 fi
 "$here/make-bench-audio.sh" "$dir" >/dev/null
 
 echo "== 60 minutes of speech-like sound, mono 22.05 kHz 32 kbit/s"
 "$bench" "$speech" 5
+echo "== the same speech-like hour, joint stereo 44.1 kHz VBR"
+"$bench" "$speech44" 5
 echo "== 60 minutes of noise and tone, stereo 44.1 kHz VBR"
 "$bench" "$dir/hour-noheader.mp3" 5
