@@ -77,12 +77,17 @@ int main(int argc, char** argv) {
                 seconds / bestFull);
     std::printf("length scan:   %.3f s, %.0f x real time\n", bestLength, seconds / bestLength);
     std::size_t moved = 0;
+    qint64 furthest = 0;
     const auto& a = sentences.points();
     const auto& b = full.points();
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i]) ++moved;
-    std::printf("points: %s (%zu against %zu, %zu moved)\n",
+        if (a[i] != b[i]) {
+            ++moved;
+            furthest = std::max(furthest, a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]);
+        }
+    std::printf("points: %s (%zu against %zu, %zu moved, by %.1f ms at most)\n",
                 a == b ? "the same as the full decode's" : "DIFFERENT from the full decode's",
-                a.size(), b.size(), moved);
+                a.size(), b.size(), moved,
+                full.rate() > 0 ? double(furthest) * 1000.0 / full.rate() : 0.0);
     return a == b ? 0 : 1;
 }
