@@ -79,8 +79,8 @@ QString demoSound(const QString& folder) {
 // Arguments: dir, then name:rate:channels:pause:lame options (comma separated).
 constexpr const char* kMakeSpeech = R"(set -eu
 dir=$1; shift
-for spec in "$@"; do
-    IFS=: read -r name rate ch pause opts <<<"$spec"
+for recipe in "$@"; do
+    IFS=: read -r name rate ch pause opts <<<"$recipe"
     parts=()
     n=0
     for pair in 1.5:0.6 2.0:0.25 1.2:0.9 1.8:0.45 0.9:0.3 2.2:0.7 1.1:0.5; do
@@ -119,7 +119,7 @@ class SentenceScannerTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(made_.isValid());
-        const QStringList specs{
+        const QStringList recipes{
             u"m22-cbr:22050:1:silence:-m,m,-b,32"_qs,
             u"m22-cbr-notag:22050:1:silence:-m,m,-b,32,-t"_qs,
             u"s22-vbr:22050:2:silence:-m,s,-V,5"_qs,
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QProcess make;
         make.start(u"bash"_qs, QStringList{u"-c"_qs, QString::fromLatin1(kMakeSpeech), u"make"_qs,
                                            made_.path()} +
-                                   specs);
+                                   recipes);
         QVERIFY(make.waitForFinished(60000));
         makeError_ = QString::fromLocal8Bit(make.readAllStandardError());
         QVERIFY2(make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0,

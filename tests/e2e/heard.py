@@ -65,3 +65,41 @@ def dropped(x, a, b):
                 quiet += run
             run = 0
     return quiet
+
+
+def watch(path, lines):
+    """Answers each line "start skip count limit [now]" (frames, seconds,
+    onsets, seconds) with "ok" once `count` onsets (sound after at least 200 ms
+    of silence) have been recorded from `skip` seconds after `start` on, or
+    with "timeout" after `limit` seconds. With "now", sound at that very point
+    counts as an onset too."""
+    import os
+    import time
+    for line in lines:
+        start, skip, count, limit, *now = line.split()
+        pos = int(start) + int(float(skip) * RATE)
+        deadline = time.monotonic() + float(limit)
+        found = 0
+        quiet = 40 if now == ['now'] else 0
+        with open(path, 'rb') as f:
+            while found < int(count) and time.monotonic() < deadline:
+                if os.path.getsize(path) // 4 < pos + BLOCK:
+                    time.sleep(0.005)
+                    continue
+                f.seek(pos * 4)
+                data = array.array('h')
+                data.frombytes(f.read(BLOCK * 4))
+                peak = max(abs(v) for v in data[0::2])
+                if peak > LOUD and quiet >= 40:
+                    found += 1
+                quiet = quiet + 1 if peak < QUIET else 0
+                pos += BLOCK
+        print('ok' if found >= int(count) else 'timeout', flush=True)
+
+
+if __name__ == '__main__':
+    import sys
+    if len(sys.argv) == 3 and sys.argv[1] == 'watch':
+        watch(sys.argv[2], sys.stdin)
+    else:
+        sys.exit('usage: heard.py watch RAW')

@@ -72,54 +72,8 @@ kill -0 "$app" 2>/dev/null || { echo "the station did not start"; cat "$work/sta
 xdotool search --onlyvisible --pid "$app" >/dev/null 2>&1 || { echo "no window within 10 s"; exit 1; }
 sleep 1
 
-# Marks what has been captured so far, in frames (left and right: 4 bytes).
-mark() { echo $(($(stat -c %s "$raw") / 4)); }
-marks=()
-note() { marks+=("$1:$(mark)"); }
-# key <name> <keys...>: notes the moment, then types the keys.
-key() {
-  note "$1"
-  shift
-  xdotool key "$@"
-}
-
-# onsets <count> <skip> <limit>: waits until <count> burst onsets (sound after
-# at least 200 ms of silence) have been recorded from <skip> seconds after now
-# on, at most <limit> seconds. A missing onset shows in the analysis. One
-# watcher process answers every wait, so that no start of it delays a key.
-watcher=$(
-  cat <<'PY'
-import array, os, sys, time
-path = sys.argv[1]
-rate, block = 44100, 220
-for line in sys.stdin:
-    start, skip, count, limit = line.split()
-    pos = int(start) + int(float(skip) * rate)
-    deadline = time.monotonic() + float(limit)
-    quiet = found = 0
-    with open(path, 'rb') as f:
-        while found < int(count) and time.monotonic() < deadline:
-            if os.path.getsize(path) // 4 < pos + block:
-                time.sleep(0.005)
-                continue
-            f.seek(pos * 4)
-            data = array.array('h')
-            data.frombytes(f.read(block * 4))
-            peak = max(abs(v) for v in data[0::2])
-            if peak > 1000 and quiet >= 40:
-                found += 1
-            quiet = quiet + 1 if peak < 300 else 0
-            pos += block
-    print('ok' if found >= int(count) else 'timeout', flush=True)
-PY
-)
-coproc watch { python3 -c "$watcher" "$raw"; }
-onsets() {
-  local reply
-  echo "$(mark) $2 $1 $3" >&"${watch[1]}"
-  read -r -t "$(($3 + 10))" reply <&"${watch[0]}" || reply='no answer'
-  [ "$reply" = ok ] || echo "no burst onset heard within $3 s ($reply, at $(mark))"
-}
+# shellcheck source=marks.sh
+. "$(dirname "$0")/marks.sh"
 
 # With the focus in the album list: a click on the first title plays album 1.
 note click

@@ -59,50 +59,8 @@ pactl set-default-source mic
 raw="$work/heard.raw"
 start_capture "$raw" 20
 
-# Marks what has been captured so far, in frames (left and right: 4 bytes).
-mark() { echo $(($(stat -c %s "$raw") / 4)); }
-marks=()
-note() { marks+=("$1:$(mark)"); }
-# key <name> <keys...>: notes the moment, then types the keys.
-key() {
-  note "$1"
-  shift
-  xdotool key "$@"
-}
-
-# onset <limit>: waits until a burst starts (sound after at least 200 ms of
-# silence) in what is recorded from now on, at most <limit> seconds.
-watcher=$(
-  cat <<'PY'
-import array, os, sys, time
-path = sys.argv[1]
-rate, block = 44100, 220
-for line in sys.stdin:
-    pos, limit = int(line.split()[0]), float(line.split()[1])
-    deadline = time.monotonic() + limit
-    quiet, found = 40, False
-    with open(path, 'rb') as f:
-        while not found and time.monotonic() < deadline:
-            if os.path.getsize(path) // 4 < pos + block:
-                time.sleep(0.005)
-                continue
-            f.seek(pos * 4)
-            data = array.array('h')
-            data.frombytes(f.read(block * 4))
-            peak = max(abs(v) for v in data[0::2])
-            found = peak > 1000 and quiet >= 40
-            quiet = quiet + 1 if peak < 300 else 0
-            pos += block
-    print('ok' if found else 'timeout', flush=True)
-PY
-)
-coproc watch { python3 -c "$watcher" "$raw"; }
-onset() {
-  local reply
-  echo "$(mark) $1" >&"${watch[1]}"
-  read -r -t "$(($1 + 10))" reply <&"${watch[0]}" || reply='no answer'
-  [ "$reply" = ok ] || echo "no burst onset heard within $1 s ($reply, at $(mark))"
-}
+# shellcheck source=marks.sh
+. "$(dirname "$0")/marks.sh"
 
 (cd "$work/content" && exec "$program") >"$work/station.log" 2>&1 &
 app=$!
@@ -144,7 +102,7 @@ closed() {
 # Record into the first burst, hear it, compare.
 note click
 xdotool mousemove 100 180 click 1
-onset 5
+onsets 1 0 5 now
 sleep 0.3
 key record r
 sleep 2
