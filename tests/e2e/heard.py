@@ -67,20 +67,44 @@ def dropped(x, a, b):
     return quiet
 
 
+class Onsets:
+    """Tells sound onsets in a stream of block peaks: a loud block after at
+    least 200 ms (40 blocks) of silence. The blocks between the silence and
+    the loud sound (a fade-in, or a block that holds the onset's first
+    samples, neither silent nor loud) do not count as sound before it. With
+    `armed`, sound right at the start is an onset too."""
+
+    def __init__(self, armed=False):
+        self.quiet = 0
+        self.armed = armed
+
+    def feed(self, peak):
+        if peak < QUIET:
+            self.quiet += 1
+            self.armed = self.armed or self.quiet >= 40
+            return False
+        self.quiet = 0
+        if peak <= LOUD:
+            return False
+        onset, self.armed = self.armed, False
+        return onset
+
+
 def watch(path, lines):
     """Answers each line "start skip count limit [now]" (frames, seconds,
-    onsets, seconds) with "ok" once `count` onsets (sound after at least 200 ms
-    of silence) have been recorded from `skip` seconds after `start` on, or
-    with "timeout" after `limit` seconds. With "now", sound at that very point
-    counts as an onset too."""
+    onsets, seconds) with "ok <frame>" once `count` onsets (sound after at
+    least 200 ms of silence) have been recorded from `skip` seconds after
+    `start` on, <frame> being where the last of them starts, or with "timeout"
+    after `limit` seconds. With "now", sound at that very point counts as an
+    onset too."""
     import os
     import time
     for line in lines:
         start, skip, count, limit, *now = line.split()
         pos = int(start) + int(float(skip) * RATE)
         deadline = time.monotonic() + float(limit)
-        found = 0
-        quiet = 40 if now == ['now'] else 0
+        onsets = Onsets(armed=now == ['now'])
+        found = at = 0
         with open(path, 'rb') as f:
             while found < int(count) and time.monotonic() < deadline:
                 if os.path.getsize(path) // 4 < pos + BLOCK:
@@ -89,17 +113,42 @@ def watch(path, lines):
                 f.seek(pos * 4)
                 data = array.array('h')
                 data.frombytes(f.read(BLOCK * 4))
-                peak = max(abs(v) for v in data[0::2])
-                if peak > LOUD and quiet >= 40:
+                if onsets.feed(max(abs(v) for v in data[0::2])):
                     found += 1
-                quiet = quiet + 1 if peak < QUIET else 0
+                    at = pos
                 pos += BLOCK
-        print('ok' if found >= int(count) else 'timeout', flush=True)
+        print(f'ok {at}' if found >= int(count) else 'timeout', flush=True)
+
+
+def selftest():
+    """The onset rule on block peaks: (name, peaks, armed, blocks that are
+    onsets)."""
+    silence = [0] * 40
+    cases = [
+        ('after 200 ms of silence', silence + [9000, 9000], False, [40]),
+        ('after 195 ms: none', [0] * 39 + [9000], False, []),
+        ('a fade-in block first', silence + [977, 9500, 9500], False, [41]),
+        ('two fade-in blocks first', silence + [400, 2000 // 3, 9500], False, [42]),
+        ('sound at the start, armed', [9000, 9000], True, [0]),
+        ('sound at the start, not armed', [9000, 9000], False, []),
+        ('a dip inside a burst', silence + [9000, 200, 9000], False, [40]),
+        ('a medium stretch after the silence', silence + [500] * 3 + [9000], False, [43]),
+        ('two bursts', silence + [9000] * 3 + silence + [9000], False, [40, 83]),
+    ]
+    failed = 0
+    for name, peaks, armed, want in cases:
+        onsets = Onsets(armed)
+        got = [i for i, p in enumerate(peaks) if onsets.feed(p)]
+        print(f"{name}: {got} {'ok' if got == want else f'FAIL (want {want})'}")
+        failed += got != want
+    return failed
 
 
 if __name__ == '__main__':
     import sys
     if len(sys.argv) == 3 and sys.argv[1] == 'watch':
         watch(sys.argv[2], sys.stdin)
+    elif len(sys.argv) == 2 and sys.argv[1] == 'selftest':
+        sys.exit(1 if selftest() else 0)
     else:
-        sys.exit('usage: heard.py watch RAW')
+        sys.exit('usage: heard.py watch RAW | heard.py selftest')

@@ -278,10 +278,21 @@ check("70 %: the pitch kept", None not in run and run == list(range(run[0], run[
 lengths(T('normal') + s(0.6), T('faster'), 1.0, "= back to 100 %")
 lengths(T('faster') + s(0.6), T('normal2'), 1.1, "+ to 110 %")
 
+# The burst a key fell in: the last one begun before the key, or what
+# sounded after it and before the key, however short. A key pressed right at
+# an onset cuts that burst after a few tens of milliseconds (what the sound
+# path held at the key), too short to count as a burst above, but it is the
+# burst the station was playing.
+raw_bursts = monitor.sounds(x, env)
+def keyed(t):
+    b = before(t)
+    cut = next((u for u in reversed(raw_bursts) if u[0] < t), None)
+    return cut if cut and (b is None or cut[0] > b[1]) else b
+
 # Sentence steps: the burst wanted starts within 0.6 s, and for the next
 # one at least 0.3 s before it would have come by itself.
 def step(name, delta):
-    b0, b1 = before(T(name)), after(T(name))
+    b0, b1 = keyed(T(name)), after(T(name))
     i0, i1 = (burst_index(b0), burst_index(b1)) if b0 and b1 else (None, None)
     if not isinstance(i0, int) or b1 is None:
         return check(name, False, f"nothing heard ({i0}, {i1})")

@@ -5,11 +5,18 @@
 mark() { echo $(($(stat -c %s "$raw") / 4)); }
 marks=()
 note() { marks+=("$1:$(mark)"); }
+# What each key and wait did, in frames of the recording, for the analysis of
+# a failure: "key <name> <frame> <frame after xdotool>" and
+# "wait <frame> <skip> <count> -> <reply>".
+trace="${raw%.raw}.waits"
+: >"$trace"
 # key <name> <keys...>: notes the moment, then types the keys.
 key() {
   note "$1"
+  local name=$1 at=${marks[-1]##*:}
   shift
   xdotool key "$@"
+  echo "key $name $at $(mark)" >>"$trace"
 }
 
 # onsets <count> <skip> <limit> [now]: waits until <count> burst onsets (sound
@@ -20,8 +27,10 @@ key() {
 # caller's exit trap kills it ($watch_PID).
 coproc watch { python3 "$(dirname "${BASH_SOURCE[0]}")/heard.py" watch "$raw"; }
 onsets() {
-  local reply
-  echo "$(mark) $2 $1 $3 ${4:-}" >&"${watch[1]}"
+  local reply at
+  at=$(mark)
+  echo "$at $2 $1 $3 ${4:-}" >&"${watch[1]}"
   read -r -t "$(($3 + 10))" reply <&"${watch[0]}" || reply='no answer'
-  [ "$reply" = ok ] || echo "no burst onset heard within $3 s ($reply, at $(mark))"
+  echo "wait $at $2 $1 -> $reply at $(mark)" >>"$trace"
+  [ "${reply%% *}" = ok ] || echo "no burst onset heard within $3 s ($reply, at $(mark))"
 }
