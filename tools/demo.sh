@@ -6,10 +6,7 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release
-# Chromium refuses to start its sandbox as root, and the web view with it.
-if [ "$(id -u)" -eq 0 ]; then
-  echo "demo.sh: running as root, so the web view's sandbox is switched off (QTWEBENGINE_DISABLE_SANDBOX=1)"
-  export QTWEBENGINE_DISABLE_SANDBOX=1
-fi
+# As root the station switches the web view's sandbox off itself (Chromium
+# refuses to start it as root) and says so in one line.
 cd demo
 exec ../build/release/src/app/vellacor

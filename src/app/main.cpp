@@ -3,6 +3,7 @@
 // settings file alone configures it.
 #include "about/AboutBox.h"
 #include "app/CommandLine.h"
+#include "app/StartUp.h"
 #include "audio/Mp3Player.h"
 #include "audio/VoiceRecorder.h"
 #include "player/PageRendering.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
         break;
     }
 
+    app::prepareStationProcess();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     player::drawPagesInSoftware();
     player::exposePagesToScreenReaders();

@@ -101,7 +101,8 @@ SourceResult openFileSource(const QString& path) {
     // The file system's own bytes, also for names that are not UTF-8.
     const QByteArray native = content::nativeName(path);
     if (native.isEmpty() || native.contains('\0')) return {nullptr, FileNotFound};
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a named pipe would otherwise hold the player thread in open().
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {nullptr, errno == ENOENT || errno == ENOTDIR ? FileNotFound : CannotOpenFile};
     auto descriptor = std::make_shared<Descriptor>(fd);

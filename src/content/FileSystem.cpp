@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,6 +111,15 @@ std::optional<QByteArray> readSmallFile(const QByteArray& path, qint64 maxSize) 
     if (done > maxSize) return std::nullopt;
     data.truncate(done);
     return data;
+}
+
+std::optional<QByteArray> realPath(const QByteArray& path) {
+    if (!usable(path)) return std::nullopt;
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved) return std::nullopt;
+    QByteArray out(resolved);
+    ::free(resolved);
+    return out;
 }
 
 QByteArray currentDirectory() {

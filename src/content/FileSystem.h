@@ -30,6 +30,10 @@ std::optional<std::vector<DirEntry>> list(const QByteArray& folder, bool kinds);
 // when it is missing, not a regular file, larger, or cannot be read.
 std::optional<QByteArray> readSmallFile(const QByteArray& path, qint64 maxSize);
 
+// The absolute path of what path names, with ".", ".." and symbolic links
+// resolved; empty optional when it does not exist.
+std::optional<QByteArray> realPath(const QByteArray& path);
+
 // The process's current directory.
 QByteArray currentDirectory();
 

@@ -10,7 +10,7 @@ bool isAsciiAlnum(QChar c) {
 }
 
 bool isNameCharacter(QChar c) {
-    return isAsciiAlnum(c) || c == u'.' || QStringView(u"!$'*+-/=^_`{|}~").contains(c);
+    return isAsciiAlnum(c) || QStringView(u".-_+").contains(c);
 }
 
 bool isLabel(QStringView label) {

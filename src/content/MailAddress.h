@@ -6,7 +6,9 @@ namespace content {
 
 // A mail address from the settings file, to go after "mailto:". Only a plain
 // address is taken: name@domain.tld in ASCII, the name made of letters,
-// digits, dots and !$'*+-/=^_`{|}~ (no dot first, last or twice in a row), the
+// digits, dots and -_+ as the guide says (no dot first, last or twice in a
+// row; a shell, a mail program or a page could read more into $ { } = / ' |
+// ~ !), the
 // domain of two or more dot-separated labels of letters, digits and hyphens
 // (none first or last). Anything else would add recipients, headers or a body
 // to the message, or not be an address at all.

@@ -66,6 +66,33 @@ bool isFile(const QString& path) {
     return fs::kindOf(nativeName(path)) == fs::Kind::File;
 }
 
+namespace {
+
+// True when path, resolved, is of that kind and inside folder, resolved (or
+// is folder itself, when `itself`).
+bool resolvedInside(const QString& path, const QString& folder, fs::Kind kind, bool itself) {
+    const std::optional<QByteArray> target = fs::realPath(nativeName(path));
+    const std::optional<QByteArray> root = fs::realPath(nativeName(folder));
+    if (!target || !root || fs::kindOf(*target) != kind) return false;
+    if (itself && *target == *root) return true;
+    const QByteArray prefix = root->endsWith('/') ? *root : *root + '/';
+    return target->startsWith(prefix);
+}
+
+} // namespace
+
+bool isFileInside(const QString& path, const QString& folder) {
+    return resolvedInside(path, folder, fs::Kind::File, false);
+}
+
+bool isFolderInside(const QString& path, const QString& folder) {
+    return resolvedInside(path, folder, fs::Kind::Folder, true);
+}
+
+bool exists(const QString& path) {
+    return fs::exists(nativeName(path));
+}
+
 std::optional<QByteArray> readFile(const QString& path, qint64 maxSize) {
     return fs::readSmallFile(nativeName(path), maxSize);
 }

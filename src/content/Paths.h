@@ -22,6 +22,18 @@ QString resolve(const QString& base, const QString& name);
 // True for a regular file or a symbolic link to one.
 bool isFile(const QString& path);
 
+// True when path names a regular file inside folder once both are resolved
+// (".." and symbolic links followed): a link that leads out of the folder is
+// outside it. Folders, named pipes and devices are never inside.
+bool isFileInside(const QString& path, const QString& folder);
+
+// True when path names a folder that is folder itself or inside it, once
+// both are resolved.
+bool isFolderInside(const QString& path, const QString& folder);
+
+// True when an entry of that name exists (a dangling link included).
+bool exists(const QString& path);
+
 // Whole content of a regular file (or a link to one) of at most maxSize
 // bytes, opened through its native name (QFile would lose bytes that are not
 // UTF-8). Empty optional when missing, not a file, larger, or unreadable.

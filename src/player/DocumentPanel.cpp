@@ -1,17 +1,22 @@
 // The document viewer and its button bar: pages, summaries, history, print,
 // page setup and mail.
 #include "content/Paths.h"
+#include "player/CourseBounds.h"
 #include "player/PageAddress.h"
+#include "player/PageNotice.h"
 #include "player/PdfFileName.h"
 #include "player/PlayerForm.h"
 #include "player/ViewerMenu.h"
 #include "player/ViewerPage.h"
 #include "ui/ErrorBox.h"
 
+#include <QChildEvent>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QToolButton>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -20,13 +25,85 @@ namespace {
 // Pages printed on a printer are rasterised at this resolution: sharp text,
 // and a page image of about 35 MB instead of 560 MB at 1200 dpi.
 constexpr int kPrinterResolution = 300;
+
+// Nothing dropped on the viewer is opened: a file dropped there would be
+// shown whatever it is and wherever it lies. Watches the view and every
+// widget the engine puts in it.
+class NoDrops : public QObject {
+public:
+    explicit NoDrops(QWidget* view) : QObject(view) { watch(view); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            event->ignore();
+            return true;
+        case QEvent::ChildAdded:
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                watch(child);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch(QWidget* widget) {
+        widget->setAcceptDrops(false);
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            watch(child);
+    }
+};
+
+// Hides its widget again whenever something shows it.
+class StaysHidden : public QObject {
+public:
+    explicit StaysHidden(QWidget* widget) : QObject(widget) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(
+                watched, [widget = static_cast<QWidget*>(watched)] { widget->hide(); },
+                Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The print dialog keeps printers and "print to PDF", but its file name is a
+// plain text field: its "..." button and the name's completion would browse
+// the machine, and the file dialog deletes and makes folders.
+void withoutFileBrowsing(QPrintDialog& dialog) {
+    // The dialog shows the button again as it comes up and with each printer
+    // chosen: it goes as soon as it shows, and its press leads nowhere.
+    for (auto* browse : dialog.findChildren<QToolButton*>(QStringLiteral("fileBrowser"))) {
+        browse->disconnect();
+        browse->hide();
+        browse->installEventFilter(new StaysHidden(browse));
+    }
+    for (auto* name : dialog.findChildren<QLineEdit*>(QStringLiteral("filename")))
+        name->setCompleter(nullptr);
+}
+
 } // namespace
 
 void TPlayerForm::prepareViewer() {
     // A profile with no storage name is off the record: nothing on disk.
     viewerProfile_ = new QWebEngineProfile(this);
     viewerProfile_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
-    WB->setPage(new ViewerPage(viewerProfile_, WB));
+    courseBounds_ = std::make_shared<player::CourseBounds>();
+    viewerProfile_->setUrlRequestInterceptor(
+        new player::CourseInterceptor(courseBounds_, viewerProfile_));
+    auto* page = new ViewerPage(viewerProfile_, courseBounds_, WB);
+    WB->setPage(page);
+    auto* notice = new player::PageNotice(WB);
+    connect(page, &ViewerPage::notice, notice, &player::PageNotice::say);
+    new NoDrops(WB);
     connect(WB, &QWebEngineView::printFinished, this, &TPlayerForm::endPrinting);
     connect(WB->page(), &QWebEnginePage::pdfPrintingFinished, this,
             [this](const QString&, bool ok) { endPrinting(ok); });
@@ -35,6 +112,10 @@ void TPlayerForm::prepareViewer() {
     connect(WB, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         player::popUpViewerMenu(WB, at, [this] { ui::guarded([this] { SpeedButton6Click(); }); });
     });
+}
+
+ViewerPage* TPlayerForm::viewerPage() const {
+    return static_cast<ViewerPage*>(WB->page());
 }
 
 void TPlayerForm::releaseViewer() {
@@ -46,7 +127,15 @@ void TPlayerForm::releaseViewer() {
 void TPlayerForm::AfficherPage(const QString& path) {
     // An empty address leads nowhere: the viewer keeps its page.
     const QUrl address = player::pageAddress(path, RepBase);
-    if (!address.isEmpty()) WB->load(address);
+    if (address.isEmpty()) return;
+    // A javascript: address would run in the page shown, and never comes to
+    // the page's navigation checks: what no page may reach is refused here.
+    if (courseBounds_->reach(address) == player::CourseBounds::Reach::Refused) {
+        Q_EMIT viewerPage()->notice(
+            player::CourseBounds::refusal(player::CourseBounds::Reach::Refused));
+        return;
+    }
+    viewerPage()->stationNavigates([view = WB, address] { view->load(address); });
 }
 
 void TPlayerForm::showHomePage() {
@@ -64,11 +153,13 @@ void TPlayerForm::BSAClick() {
 }
 
 void TPlayerForm::SpeedButton2Click() {
-    ui::ignoringFailures([&] { WB->back(); });
+    ui::ignoringFailures(
+        [&] { viewerPage()->stationNavigates([view = WB] { view->back(); }); });
 }
 
 void TPlayerForm::SpeedButton4Click() {
-    ui::ignoringFailures([&] { WB->forward(); });
+    ui::ignoringFailures(
+        [&] { viewerPage()->stationNavigates([view = WB] { view->forward(); }); });
 }
 
 QPrinter& TPlayerForm::printer() {
@@ -90,6 +181,7 @@ void TPlayerForm::SpeedButton6Click() {
         printer(),
         player::defaultPdfPath(player::pageName(WB->title(), WB->url()), player::pdfFolders()));
     QPrintDialog dialog(&printer(), this);
+    withoutFileBrowsing(dialog);
     if (dialog.exec() != QDialog::Accepted) return;
     const QPrinter& target = printer();
     const bool toFile =

@@ -4,6 +4,7 @@
 #include "audio/AudioPlayer.h"
 #include "audio/AudioRecorder.h"
 #include "content/Paths.h"
+#include "player/CourseBounds.h"
 #include "ui/ErrorBox.h"
 #include "widgets/ListBox.h"
 #include "widgets/SpeedButton.h"
@@ -103,6 +104,7 @@ void TPlayerForm::FormCreate() {
 
 void TPlayerForm::setBaseFolder() {
     RepBase = content::currentFolder();
+    courseBounds_->setFolder(RepBase);
 }
 
 void TPlayerForm::prepareAudio() {

@@ -49,6 +49,7 @@ class QPrinter;
 class QWebEngineProfile;
 class QSlider;
 class QWebEngineView;
+class ViewerPage;
 
 namespace audio {
 class AudioPlayer;
@@ -78,6 +79,7 @@ class TSlider;
 // geometry of the design, then laid out for the screen by FormCreate.
 namespace player {
 enum class KeyAction;
+class CourseBounds;
 class KeyRouter;
 class Transcript;
 } // namespace player
@@ -387,6 +389,7 @@ private:
     // The viewer (DocumentPanel.cpp).
     void prepareViewer();
     void releaseViewer();
+    ViewerPage* viewerPage() const;
     void endPrinting(bool ok);
 
     std::unique_ptr<audio::AudioPlayer> player_;
@@ -394,6 +397,8 @@ private:
     bool quitting_ = false;
     QDialog* aboutBox_ = nullptr;
     QWebEngineProfile* viewerProfile_ = nullptr;
+    // What the viewer's pages may reach: the content folder and the web.
+    std::shared_ptr<player::CourseBounds> courseBounds_;
     std::unique_ptr<QPrinter> printer_;
     bool printing_ = false;
     std::vector<content::Album> albums_;

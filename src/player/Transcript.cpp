@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
+#include <QSet>
 #include <QThreadPool>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -29,11 +30,15 @@ constexpr qint64 kLeadMs = 30;
 // click report and `mark`. Gives the ids found in the page.
 const char kSetUp[] = R"JS((function (ids) {
   var cueClass = 'vellacor-cue', playingClass = 'vellacor-cue-playing';
-  var t = window.vellacorTranscript;
+  // The state lives on this world's own window: an element of the page whose
+  // id is the same name is only seen through the window's named properties.
+  var t = Object.prototype.hasOwnProperty.call(window, 'vellacorTranscript') ?
+    window.vellacorTranscript : null;
   if (!t) {
-    t = window.vellacorTranscript = {
-      ids: Object.create(null), marked: null, readingAt: -1e9, scrolledAt: -1e9
+    t = {
+      ids: Object.create(null), marked: null, readingAt: -1e9, scrolledAt: -1e9, style: null
     };
+    Object.defineProperty(window, 'vellacorTranscript', { value: t });
     // The pupil reading elsewhere in the page: no scrolling under them.
     var reading = function () { t.readingAt = Date.now(); };
     var quiet = { capture: true, passive: true };
@@ -99,7 +104,9 @@ const char kSetUp[] = R"JS((function (ids) {
     }
     return false;
   };
-  if (found.length && !document.getElementById('vellacor-transcript-style')) {
+  // Its own style element is known by reference: a page's element of the same
+  // id takes nothing away.
+  if (found.length && !(t.style && t.style.isConnected)) {
     var own = false;
     for (var i = 0; i < document.styleSheets.length && !own; i++) {
       try { own = styled(document.styleSheets[i].cssRules); } catch (e) { /* another origin */ }
@@ -111,9 +118,15 @@ const char kSetUp[] = R"JS((function (ids) {
       (own ? '' : ':where(.' + playingClass + ') { background-color: #fff3b0; }\n');
     var head = document.head || document.documentElement;
     head.insertBefore(style, head.firstChild);
+    t.style = style;
   }
   return found;
 }))JS";
+
+// The set-up's state in the viewer's world, or a stand-in that does nothing
+// before the set-up ran (a page's element of that id is not it).
+const char kOwnState[] = "(Object.prototype.hasOwnProperty.call(window, 'vellacorTranscript') ? "
+                         "window.vellacorTranscript : { clear() {}, mark() {} })";
 
 // A text as a JavaScript string literal.
 QString jsString(const QString& text) {
@@ -159,7 +172,7 @@ Transcript::~Transcript() {
 }
 
 void Transcript::albumOpened(const content::Album& album) {
-    if (following()) runInPage(QStringLiteral("window.vellacorTranscript.clear()"));
+    if (following()) runInPage(QString::fromLatin1(kOwnState) + QStringLiteral(".clear()"));
     shownIds_.clear();
     markedId_.clear();
     heardCue_ = -1;
@@ -224,10 +237,17 @@ void Transcript::forgetPage() {
 
 void Transcript::matchPage() {
     if (!albumPageShown_ || cueOfId_.isEmpty() || !page_) return;
+    // Each id once, in the cues' order (a set: a cue file may hold a hundred
+    // thousand of them).
     QStringList ids;
     ids.reserve(cueOfId_.size());
-    for (const learner::VttCue& cue : cues_)
-        if (!cue.id.isEmpty() && !ids.contains(cue.id)) ids << cue.id;
+    QSet<QString> listed;
+    listed.reserve(cueOfId_.size());
+    for (const learner::VttCue& cue : cues_) {
+        if (cue.id.isEmpty() || listed.contains(cue.id)) continue;
+        listed.insert(cue.id);
+        ids << cue.id;
+    }
     const QByteArray list =
         QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact);
     QString script = QString::fromLatin1(kSetUp);
@@ -276,7 +296,7 @@ void Transcript::showMarked() {
     if (!shownIds_.contains(id)) id.clear();
     if (id == markedId_) return;
     markedId_ = id;
-    runInPage(QStringLiteral("window.vellacorTranscript && window.vellacorTranscript.mark(%1)")
+    runInPage((QString::fromLatin1(kOwnState) + QStringLiteral(".mark(%1)"))
                   .arg(jsString(id)));
 }
 

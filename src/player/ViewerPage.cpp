@@ -1,6 +1,11 @@
 #include "player/ViewerPage.h"
 
+#include "player/CourseBounds.h"
+
 #include <QDesktopServices>
+#include <QTimer>
+#include <csignal>
+#include <sys/types.h>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
@@ -49,8 +54,9 @@ const char kFocusWatcher[] = R"(
 
 } // namespace
 
-ViewerPage::ViewerPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent) {
+ViewerPage::ViewerPage(QWebEngineProfile* profile,
+                       std::shared_ptr<const player::CourseBounds> bounds, QObject* parent)
+    : QWebEnginePage(profile, parent), bounds_(std::move(bounds)) {
     QWebEngineScript watcher;
     watcher.setName(QStringLiteral("focus-watcher"));
     watcher.setSourceCode(QString::fromLatin1(kFocusWatcher));
@@ -63,10 +69,17 @@ ViewerPage::ViewerPage(QWebEngineProfile* profile, QObject* parent)
     // put the focus in a field by itself).
     // (The answer may come while the page is being destroyed: it only
     // touches the shared state.)
-    connect(this, &QWebEnginePage::loadStarted, this, [focus = focus_] {
+    connect(this, &QWebEnginePage::loadStarted, this, [this, focus = focus_] {
+        dialogs_ = 0;
         focus->editing = false;
         focus->activating = false;
         focus->loading = true;
+    });
+    // A hung page's process ended: the station's move runs in a new one.
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        if (!retry_) return;
+        QTimer::singleShot(0, this, [this, go = std::move(retry_)] { go(); });
+        retry_ = {};
     });
     connect(this, &QWebEnginePage::loadFinished, this, [this, focus = focus_] {
         focus->loading = false;
@@ -75,6 +88,27 @@ ViewerPage::ViewerPage(QWebEngineProfile* profile, QObject* parent)
             QWebEngineScript::ApplicationWorld, [focus](const QVariant& state) {
                 if (!focus->loading) focus->set(state.toString());
             });
+    });
+}
+
+void ViewerPage::stationNavigates(std::function<void()> go) {
+    const quint64 move = ++move_;
+    retry_ = {};
+    // A live page answers at once, before the move replaces it; the end of
+    // a load also says the process lives.
+    auto alive = std::make_shared<bool>(false);
+    runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                  [alive](const QVariant&) { *alive = true; });
+    auto* loaded = new QObject(this);
+    connect(this, &QWebEnginePage::loadFinished, loaded, [alive] { *alive = true; });
+    go();
+    QTimer::singleShot(kUnresponsiveMs, loaded, [this, alive, move, go, loaded] {
+        loaded->deleteLater();
+        if (*alive || move != move_) return;
+        const qint64 pid = renderProcessPid();
+        if (pid <= 0) return;
+        retry_ = go;
+        ::kill(pid_t(pid), SIGKILL);
     });
 }
 
@@ -101,9 +135,44 @@ QWebEnginePage* ViewerPage::createWindow(WebWindowType /*type*/) {
 }
 
 bool ViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0) {
-        QDesktopServices::openUrl(url);
-        return false;
-    }
-    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    using Reach = player::CourseBounds::Reach;
+    const Reach reach = bounds_->reach(url);
+    if (reach == Reach::Load) return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    // Only a mail link to a plain address reaches another program, as the
+    // mail button's does.
+    const QUrl mail = reach == Reach::Mail ? player::CourseBounds::plainMailLink(url) : QUrl();
+    if (!mail.isEmpty())
+        QDesktopServices::openUrl(mail);
+    else
+        Q_EMIT notice(player::CourseBounds::refusal(reach));
+    return false;
+}
+
+QStringList ViewerPage::chooseFiles(FileSelectionMode /*mode*/, const QStringList& /*oldFiles*/,
+                                    const QStringList& /*acceptedMimeTypes*/) {
+    // A file dialog would let the pupil browse, delete and make folders.
+    return {};
+}
+
+// A page's dialogs are lines at the foot of the page area: a modal box would
+// hold the station's own controls, and a page could show them forever.
+void ViewerPage::pageSays(const QString& text) {
+    if (dialogs_ >= kDialogsShown) return;
+    ++dialogs_;
+    Q_EMIT notice(QStringLiteral("La page dit : « %1 »").arg(text.simplified().left(200)));
+}
+
+void ViewerPage::javaScriptAlert(const QUrl& /*securityOrigin*/, const QString& msg) {
+    pageSays(msg);
+}
+
+bool ViewerPage::javaScriptConfirm(const QUrl& /*securityOrigin*/, const QString& msg) {
+    pageSays(msg);
+    return false;
+}
+
+bool ViewerPage::javaScriptPrompt(const QUrl& /*securityOrigin*/, const QString& msg,
+                                  const QString& /*defaultValue*/, QString* /*result*/) {
+    pageSays(msg);
+    return false;
 }

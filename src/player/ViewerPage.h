@@ -1,19 +1,40 @@
 #pragma once
 
 #include <QWebEnginePage>
+#include <functional>
 #include <memory>
 
+namespace player {
+class CourseBounds;
+}
+
 // The viewer's page: what a pupil expects of links inside the station's
-// pages. A link that asks for a new window opens in the viewer itself, and a
-// mail link goes to the desktop's mail program. It also knows whether the
-// pupil is typing in a text field of the page, so that the station's keys
-// leave such typing alone, and passes on the clicks that the transcript's
-// script reports (Transcript).
+// pages, and no way out of the kiosk. A link that asks for a new window opens
+// in the viewer itself; a mail link to a plain address goes to the desktop's
+// mail program; a link out of the course's bounds (CourseBounds) is not
+// followed and says so; the page's dialogs never block the station, and its
+// file inputs open no file dialog. It also knows whether the pupil is typing
+// in a text field of the page, so that the station's keys leave such typing
+// alone, and passes on the clicks that the transcript's script reports
+// (Transcript).
 class ViewerPage : public QWebEnginePage {
     Q_OBJECT
 
 public:
-    ViewerPage(QWebEngineProfile* profile, QObject* parent);
+    ViewerPage(QWebEngineProfile* profile, std::shared_ptr<const player::CourseBounds> bounds,
+               QObject* parent);
+
+    // How many of a page's alerts, confirmations and prompts are shown (at
+    // the foot of the page area); the rest, until the next page, are not.
+    static constexpr int kDialogsShown = 3;
+
+    // A move the station asks for (a page, back, forward): `go` runs at
+    // once. A page whose script never ends holds its process, and every page
+    // after it would wait for that process: when the shown page does not
+    // answer within kUnresponsiveMs, its process is ended and `go` runs again
+    // in a new one.
+    void stationNavigates(std::function<void()> go);
+    static constexpr int kUnresponsiveMs = 2000;
 
     // True while the focus of the page is in a field that takes typing (a
     // text input, a text area, a list, an editable element).
@@ -29,14 +50,31 @@ public:
 Q_SIGNALS:
     // The page reported a click on the transcript's element with this id.
     void transcriptClicked(const QString& id);
+    // A line for the pupil at the foot of the page area: a link not followed,
+    // what a page's dialog says.
+    void notice(const QString& text);
 
 protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int line, const QString& source) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& acceptedMimeTypes) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
+                          const QString& defaultValue, QString* result) override;
 
 private:
+    void pageSays(const QString& text);
+
+    std::shared_ptr<const player::CourseBounds> bounds_;
+    int dialogs_ = 0;
+    // The station's last move, and what to run again once a hung page's
+    // process has ended.
+    quint64 move_ = 0;
+    std::function<void()> retry_;
     struct FocusState {
         bool editing = false;
         bool activating = false;

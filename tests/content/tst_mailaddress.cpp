@@ -82,6 +82,15 @@ private Q_SLOTS:
         QTest::newRow("underscore in domain") << "a@b_c.fr"
                                               << ""
                                               << "n'est pas valide";
+        QTest::newRow("underscore in the name") << "a_b@c.fr"
+                                                << "a_b@c.fr"
+                                                << "";
+        // What the guide does not allow before the @, although some mail
+        // systems take it: a shell or a page could read more into it.
+        for (const char* c : {"$", "{", "}", "=", "/", "'", "|", "~", "!", "*", "^", "`"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 in the name").arg(QLatin1String(c))))
+                << QStringLiteral("a%1b@c.fr").arg(QLatin1String(c)) << ""
+                << "le nom avant « @ » contient";
     }
     void check() {
         QFETCH(QString, text);

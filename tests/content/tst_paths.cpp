@@ -17,6 +17,8 @@ private Q_SLOTS:
     void resolve();
     void resolvePicksFirstInByteOrder();
     void isFile();
+    void isFileInside_data();
+    void isFileInside();
     void readFile();
     void nativeNames_data();
     void nativeNames();
@@ -115,6 +117,48 @@ void TestPaths::isFile() {
     QVERIFY(!content::isFile(b + QStringLiteral("f.htm/")));
     QVERIFY(!content::isFile(QString()));
     QVERIFY(!content::isFile(b + QStringLiteral("f.htm\0junk")));
+}
+
+// What a course page may load of the machine: regular files of its folder,
+// whatever way the name takes to reach them, and nothing else.
+void TestPaths::isFileInside_data() {
+    QTest::addColumn<QByteArray>("name"); // relative to the course folder
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("a page") << QByteArray("course/a.htm") << true;
+    QTest::newRow("a page in a sub-folder") << QByteArray("course/sub/b.htm") << true;
+    QTest::newRow("down and up again") << QByteArray("course/sub/../a.htm") << true;
+    QTest::newRow("a link to a page inside") << QByteArray("course/in.htm") << true;
+    QTest::newRow("up out of the folder") << QByteArray("course/../secret.txt") << false;
+    QTest::newRow("a sibling folder of like name") << QByteArray("course2/c.htm") << false;
+    QTest::newRow("a link to a file outside") << QByteArray("course/out.htm") << false;
+    QTest::newRow("a link to a folder outside") << QByteArray("course/up/secret.txt") << false;
+    QTest::newRow("the folder itself") << QByteArray("course") << false;
+    QTest::newRow("a sub-folder (a listing)") << QByteArray("course/sub") << false;
+    QTest::newRow("a named pipe") << QByteArray("course/pipe.htm") << false;
+    QTest::newRow("a link to a device") << QByteArray("course/null.htm") << false;
+    QTest::newRow("missing") << QByteArray("course/absent.htm") << false;
+    QTest::newRow("a dangling link") << QByteArray("course/dangling.htm") << false;
+}
+
+void TestPaths::isFileInside() {
+    QFETCH(QByteArray, name);
+    QFETCH(bool, inside);
+    TempTree tree;
+    tree.file("course/a.htm");
+    tree.file("course/sub/b.htm");
+    tree.file("course2/c.htm");
+    tree.file("secret.txt");
+    tree.symlink("a.htm", "course/in.htm");
+    tree.symlink("../secret.txt", "course/out.htm");
+    tree.symlink("..", "course/up");
+    tree.symlink("/dev/null", "course/null.htm");
+    tree.symlink("absent", "course/dangling.htm");
+    QCOMPARE(::mkfifo(tree.path("course/pipe.htm").constData(), 0644), 0);
+    // The folder named the way the station names it, with its '/', and
+    // without it.
+    for (const QString& folder : {tree.base() + QStringLiteral("course/"),
+                                  tree.base() + QStringLiteral("course")})
+        QCOMPARE(content::isFileInside(content::fromNativeName(tree.path(name)), folder), inside);
 }
 
 void TestPaths::readFile() {

@@ -6,8 +6,9 @@
 # - The run mode of tools/install-deps.sh lists none of the test tools, and
 #   the test mode lists everything the run mode does plus those tools.
 # - The station's window is mapped and its web view's helper runs; as root the
-#   script said in one line that it switched the sandbox off, and Chromium
-#   never refused to run as root.
+#   station said in one line that it switched the sandbox off, and Chromium
+#   never refused to run as root; the web engine's start-up chatter (its
+#   settings, a missing runtime folder) is not printed.
 # - The quit button ends the station, and with it the script (it execs the
 #   station) with status 0; no process of the run is left, and the demo
 #   folder is unchanged.
@@ -80,12 +81,14 @@ pgrep -P "$station" -f QtWebEngineProcess >/dev/null ||
 
 ! grep -q 'Running as root without --no-sandbox' "$work/demo.log" ||
   { cat "$work/demo.log"; fail "Chromium refused to run as root"; }
-said=$(grep -c "^demo.sh: running as root.*sandbox.*QTWEBENGINE_DISABLE_SANDBOX=1" "$work/demo.log" || true)
+said=$(grep -c "^vellacor : lancé en tant que root.*bac à sable.*QTWEBENGINE_DISABLE_SANDBOX=1" "$work/demo.log" || true)
 if [ "$(id -u)" -eq 0 ]; then
   [ "$said" -eq 1 ] || { cat "$work/demo.log"; fail "as root: $said lines about the sandbox, not 1"; }
 else
-  [ "$said" -eq 0 ] || { cat "$work/demo.log"; fail "not root, yet the script says it switched the sandbox off"; }
+  [ "$said" -eq 0 ] || { cat "$work/demo.log"; fail "not root, yet the station says it switched the sandbox off"; }
 fi
+! grep -Eq 'Init Parameters|GL Type|XDG_RUNTIME_DIR not set' "$work/demo.log" ||
+  { cat "$work/demo.log"; fail "the web engine's start-up chatter was printed"; }
 
 # The quit button ends the bar, 24 pixels short of the right edge.
 xdotool mousemove 987 73 sleep 0.3 click 1

@@ -1,6 +1,8 @@
 #include "Station.h"
 #include "ViewerProbe.h"
 #include "content/Paths.h"
+#include "player/CourseBounds.h"
+#include "player/PageNotice.h"
 #include "player/PageRendering.h"
 #include "ui/ErrorBox.h"
 #include "widgets/SpeedButton.h"
@@ -200,11 +202,20 @@ private Q_SLOTS:
         QVERIFY(errors_.isEmpty());
     }
 
-    void informationPageUnnamedShowsTheContentFolder() {
+    // With no information page named, the button would show the content
+    // folder's listing: a course shows no folder listing, and the pupil
+    // reads why at the foot of the page area.
+    void informationPageUnnamedShowsNoListing() {
         makeContent("[General]\npage_infos=\nsommaire_article=1\n");
         const Station s = startStationIn(root_);
+        auto* notice = s.form->WB->findChild<player::PageNotice*>();
+        QVERIFY(notice);
         QTest::mouseClick(s.form->Binfos, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(s.form->WB->url(), content::fileUrl(s.form->RepBase), kPageWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isHidden(), kPageWait);
+        QCOMPARE(notice->text(),
+                 player::CourseBounds::refusal(player::CourseBounds::Reach::Outside));
+        QTest::qWait(500);
+        QVERIFY(!shownText(s.form->WB).contains(QStringLiteral("home.htm")));
         QVERIFY(errors_.isEmpty());
     }
 

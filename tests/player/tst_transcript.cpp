@@ -143,6 +143,12 @@ private Q_SLOTS:
         addAlbum(u"03 Silent"_qs, u"Silent.mp3"_qs, cuePage());
         addAlbum(u"04 Styled"_qs, u"Styled.MP3"_qs, cuePage(kOwnLook));
         writeFile(folder_.path(), u"04 Styled/Index.VTT"_qs, kCues);
+        // A page whose elements take the names of the station's own script
+        // and style: it follows as any other.
+        addAlbum(u"07 Names"_qs, u"Names.mp3"_qs,
+                 cuePage().replace("</body>", "<div id='vellacorTranscript'></div>"
+                                              "<p id='vellacor-transcript-style'></p></body>"));
+        writeFile(folder_.path(), u"07 Names/Names.vtt"_qs, kCues);
         addAlbum(u"06 No page"_qs, u"No page.mp3"_qs, {});
         addAlbum(u"05 Broken"_qs, u"Broken.mp3"_qs, cuePage());
         writeFile(folder_.path(), u"05 Broken/Broken.vtt"_qs,
@@ -185,6 +191,8 @@ private Q_SLOTS:
             << u"01 Lesson"_qs << u"rgb(255, 243, 176)"_qs << u"none"_qs;
         QTest::newRow("index.vtt, any case; the page's own look")
             << u"04 Styled"_qs << u"rgba(0, 0, 0, 0)"_qs << u"solid"_qs;
+        QTest::newRow("elements named as the station's script and style")
+            << u"07 Names"_qs << u"rgb(255, 243, 176)"_qs << u"none"_qs;
     }
     void followsTheVoice() {
         QFETCH(QString, folder);
