@@ -30,8 +30,7 @@ CourseBounds::Reach CourseBounds::reach(const QUrl& url) const {
     // A page missing from a folder of the course: the engine says it is not
     // found, as for any missing page.
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0 && !content::exists(path) &&
-        content::isFolderInside(path.left(slash), folder_))
+    if (slash > 0 && !content::exists(path) && content::isFolderInside(path.left(slash), folder_))
         return Reach::Load;
     return Reach::Outside;
 }
@@ -46,7 +45,8 @@ QUrl CourseBounds::plainMailLink(const QUrl& url) {
 QString CourseBounds::refusal(Reach reach) {
     switch (reach) {
     case Reach::Mail:
-        return QStringLiteral("Ce lien de courrier n'est pas une simple adresse : il ne s'ouvre pas.");
+        return QStringLiteral(
+            "Ce lien de courrier n'est pas une simple adresse : il ne s'ouvre pas.");
     case Reach::Outside:
         return QStringLiteral("Ce lien ne mène pas à une page du cours : il ne s'ouvre pas.");
     case Reach::Refused:

@@ -14,8 +14,8 @@ namespace player {
 class CourseBounds {
 public:
     enum class Reach {
-        Load,   // a web address, or a regular file inside the course folder
-        Mail,   // a mail link: the desktop's mail program, for a plain address only
+        Load,    // a web address, or a regular file inside the course folder
+        Mail,    // a mail link: the desktop's mail program, for a plain address only
         Outside, // a file outside the folder, a folder, a pipe, a device
         Refused  // any other scheme: no other program is ever started
     };

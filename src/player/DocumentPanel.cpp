@@ -153,13 +153,11 @@ void TPlayerForm::BSAClick() {
 }
 
 void TPlayerForm::SpeedButton2Click() {
-    ui::ignoringFailures(
-        [&] { viewerPage()->stationNavigates([view = WB] { view->back(); }); });
+    ui::ignoringFailures([&] { viewerPage()->stationNavigates([view = WB] { view->back(); }); });
 }
 
 void TPlayerForm::SpeedButton4Click() {
-    ui::ignoringFailures(
-        [&] { viewerPage()->stationNavigates([view = WB] { view->forward(); }); });
+    ui::ignoringFailures([&] { viewerPage()->stationNavigates([view = WB] { view->forward(); }); });
 }
 
 QPrinter& TPlayerForm::printer() {

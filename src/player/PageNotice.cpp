@@ -1,8 +1,8 @@
 #include "player/PageNotice.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 
 namespace player {
 

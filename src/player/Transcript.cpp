@@ -296,8 +296,7 @@ void Transcript::showMarked() {
     if (!shownIds_.contains(id)) id.clear();
     if (id == markedId_) return;
     markedId_ = id;
-    runInPage((QString::fromLatin1(kOwnState) + QStringLiteral(".mark(%1)"))
-                  .arg(jsString(id)));
+    runInPage((QString::fromLatin1(kOwnState) + QStringLiteral(".mark(%1)")).arg(jsString(id)));
 }
 
 void Transcript::cueClicked(const QString& id) {

@@ -4,10 +4,10 @@
 
 #include <QDesktopServices>
 #include <QTimer>
-#include <csignal>
-#include <sys/types.h>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -137,7 +137,8 @@ QWebEnginePage* ViewerPage::createWindow(WebWindowType /*type*/) {
 bool ViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     using Reach = player::CourseBounds::Reach;
     const Reach reach = bounds_->reach(url);
-    if (reach == Reach::Load) return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    if (reach == Reach::Load)
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     // Only a mail link to a plain address reaches another program, as the
     // mail button's does.
     const QUrl mail = reach == Reach::Mail ? player::CourseBounds::plainMailLink(url) : QUrl();

@@ -156,8 +156,8 @@ void TestPaths::isFileInside() {
     QCOMPARE(::mkfifo(tree.path("course/pipe.htm").constData(), 0644), 0);
     // The folder named the way the station names it, with its '/', and
     // without it.
-    for (const QString& folder : {tree.base() + QStringLiteral("course/"),
-                                  tree.base() + QStringLiteral("course")})
+    for (const QString& folder :
+         {tree.base() + QStringLiteral("course/"), tree.base() + QStringLiteral("course")})
         QCOMPARE(content::isFileInside(content::fromNativeName(tree.path(name)), folder), inside);
 }
 

@@ -32,8 +32,8 @@ class DesktopCatcher : public QObject {
     Q_OBJECT
 public:
     static QStringList schemes() {
-        return {u"mailto"_qs, u"smb"_qs,  u"sftp"_qs, u"ssh"_qs,    u"ftp"_qs,
-                u"irc"_qs,    u"tel"_qs,  u"foo"_qs,  u"chrome"_qs};
+        return {u"mailto"_qs, u"smb"_qs, u"sftp"_qs, u"ssh"_qs,   u"ftp"_qs,
+                u"irc"_qs,    u"tel"_qs, u"foo"_qs,  u"chrome"_qs};
     }
     DesktopCatcher() {
         for (const QString& scheme : schemes())
@@ -124,7 +124,9 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(QFile::encodeName(course_ + u"/pipe.htm"_qs).constData(), 0644), 0);
         previousFolder_ = QDir::currentPath();
     }
-    void init() { ui::setErrorPresenter([](const QString&) {}); }
+    void init() {
+        ui::setErrorPresenter([](const QString&) {});
+    }
     void cleanup() {
         ui::setErrorPresenter({});
         QDir::setCurrent(previousFolder_);
@@ -142,16 +144,18 @@ private Q_SLOTS:
         const QString outside = player::CourseBounds::refusal(player::CourseBounds::Reach::Outside);
         const QString mail = player::CourseBounds::refusal(player::CourseBounds::Reach::Mail);
         const QString home = u"HOME go"_qs;
-        QTest::newRow("a page of the course") << u"sub/page.htm"_qs << QString() << u"SUB"_qs
-                                              << QString();
-        for (const char* href : {"smb://server/share", "sftp://host/x", "ssh://host", "ftp://host/f",
-                                 "irc://host/chan", "tel:0123456789", "foo:bar"})
+        QTest::newRow("a page of the course")
+            << u"sub/page.htm"_qs << QString() << u"SUB"_qs << QString();
+        for (const char* href : {"smb://server/share", "sftp://host/x", "ssh://host",
+                                 "ftp://host/f", "irc://host/chan", "tel:0123456789", "foo:bar"})
             QTest::newRow(href) << QString::fromLatin1(href) << QString() << home << away;
         // The engine itself never lets a page go there.
-        QTest::newRow("chrome://version") << u"chrome://version"_qs << QString() << home
-                                          << QString();
-        QTest::newRow("a file outside") << u"file:///etc/hostname"_qs << QString() << home << outside;
-        QTest::newRow("up out of the folder") << u"../secret.txt"_qs << QString() << home << outside;
+        QTest::newRow("chrome://version")
+            << u"chrome://version"_qs << QString() << home << QString();
+        QTest::newRow("a file outside")
+            << u"file:///etc/hostname"_qs << QString() << home << outside;
+        QTest::newRow("up out of the folder")
+            << u"../secret.txt"_qs << QString() << home << outside;
         QTest::newRow("a link that leads outside") << u"out.txt"_qs << QString() << home << outside;
         QTest::newRow("a folder listing") << u"sub/"_qs << QString() << home << outside;
         QTest::newRow("the machine's root") << u"file:///"_qs << QString() << home << outside;
@@ -160,10 +164,10 @@ private Q_SLOTS:
             << u"mailto:prof@college.fr"_qs << u"mailto:prof@college.fr"_qs << home << QString();
         QTest::newRow("mail with an attachment")
             << u"mailto:prof@college.fr?attach=/etc/passwd"_qs << QString() << home << mail;
-        QTest::newRow("mail with a body") << u"mailto:prof@college.fr?body=x"_qs << QString()
-                                          << home << mail;
-        QTest::newRow("mail to two") << u"mailto:prof@college.fr,x@y.fr"_qs << QString() << home
-                                     << mail;
+        QTest::newRow("mail with a body")
+            << u"mailto:prof@college.fr?body=x"_qs << QString() << home << mail;
+        QTest::newRow("mail to two")
+            << u"mailto:prof@college.fr,x@y.fr"_qs << QString() << home << mail;
     }
     void links() {
         QFETCH(QString, href);
@@ -172,7 +176,8 @@ private Q_SLOTS:
         QFETCH(QString, notice);
         DesktopCatcher desktop;
         writeFile(course_, u"links.htm"_qs,
-                  "<html><body><p>HOME <a id='go' href='" + href.toUtf8() + "'>go</a></p></body></html>");
+                  "<html><body><p>HOME <a id='go' href='" + href.toUtf8() +
+                      "'>go</a></p></body></html>");
         const Station s = shown();
         showPage(s, "links.htm", u"HOME go"_qs);
         clickElement(s, u"go"_qs);
@@ -283,8 +288,8 @@ function frame() {
         QTest::qWait(1000);
         // A writer opening without waiting finds a reader only if one opened
         // the pipe (and frees it so).
-        const int fd = ::open(QFile::encodeName(course_ + u"/pipe.htm"_qs).constData(),
-                              O_WRONLY | O_NONBLOCK);
+        const int fd =
+            ::open(QFile::encodeName(course_ + u"/pipe.htm"_qs).constData(), O_WRONLY | O_NONBLOCK);
         const int error = errno;
         if (fd >= 0) ::close(fd);
         QCOMPARE(fd, -1);
@@ -339,9 +344,9 @@ window.answers = [confirm('Sûr ?'), prompt('Ton nom ?', 'x')];
 </script></body></html>)");
         const Station s = shown();
         showPage(s, "alerts.htm", u"ALERTS"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(scriptValue(s.form->WB, u"JSON.stringify(window.answers)"_qs)
-                                      .toString(),
-                                  u"[false,null]"_qs, kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            scriptValue(s.form->WB, u"JSON.stringify(window.answers)"_qs).toString(),
+            u"[false,null]"_qs, kPageWait);
         QCOMPARE(noticeText(s), u"La page dit : « Bonjour 3 »"_qs);
         QVERIFY2(modals.seen.isEmpty(), qPrintable(modals.seen.join(u", "_qs)));
         // The next page may say three more.
