@@ -34,4 +34,11 @@ for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
 DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
 # Debian's own Python, which has the packaged bindings (python3-pyatspi).
-timeout 40 /usr/bin/python3 "$here/atspi_tree.py" "$program" "$content" "$work"
+timeout 40 /usr/bin/python3 "$here/atspi_tree.py" "$program" "$content" "$work" || {
+  status=$?
+  # What the screen was then, for a failure to reach it.
+  echo "DISPLAY=$DISPLAY; screen server $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo gone);" \
+    "$(xdpyinfo >/dev/null 2>&1 && echo reachable || echo unreachable); sockets: $(ls /tmp/.X11-unix 2>&1 | xargs);" \
+    "locks: $(ls -a /tmp | grep -E '^\.X[0-9]+-lock$' | xargs); servers: $(pgrep -a Xvfb | xargs)"
+  exit "$status"
+}
