@@ -4,6 +4,7 @@
 #include "content/IniFile.h"
 #include "content/MailAddress.h"
 #include "content/Number.h"
+#include "content/PageReach.h"
 #include "content/Paths.h"
 #include "content/Picture.h"
 #include "content/SettingsKeys.h"
@@ -49,6 +50,19 @@ void checkPage(const QString& base, Report& report, const QString& key, const QS
     NamedFile file{key, QStringLiteral("page"), name, {}, {}, {}};
     if (!prefixed && content::hasUrlScheme(name)) {
         report.files.push_back(file); // a web address: not looked at
+        // The station opens web addresses and the course's pages, and hands a
+        // mail address to the mail program: nothing else.
+        const content::PageReach reach = content::pageReach(QUrl(name, QUrl::TolerantMode), base);
+        if (reach == content::PageReach::Refused)
+            addProblem(report, Severity::Error, "refused-address", key,
+                       QStringLiteral("la station n'ouvre pas « %1 » : seules les pages du cours "
+                                      "et les adresses web (http, https) s'ouvrent")
+                           .arg(name));
+        else if (reach == content::PageReach::Outside)
+            addProblem(report, Severity::Error, "outside-folder", key,
+                       QStringLiteral("« %1 » n'est pas une page du dossier du cours : la "
+                                      "station ne l'ouvre pas")
+                           .arg(name));
         return;
     }
     QString path = name;
@@ -58,7 +72,15 @@ void checkPage(const QString& base, Report& report, const QString& key, const QS
                                  : content::resolve(base, name);
     file.path = shownPath(base, resolved);
     file.found = content::isFile(resolved);
-    if (!*file.found)
+    if (content::pageReach(content::fileUrl(resolved), base) == content::PageReach::Outside) {
+        // A folder, a pipe, a file outside the course (after ".." and links):
+        // the station refuses it.
+        file.found = false;
+        addProblem(report, Severity::Error, "outside-folder", key,
+                   QStringLiteral("« %1 » n'est pas une page du dossier du cours (%2) : la station "
+                                  "ne l'ouvre pas")
+                       .arg(name, file.path));
+    } else if (!*file.found)
         // The viewer then shows that the page is not found; no box, and the
         // sound still plays: a warning.
         addProblem(

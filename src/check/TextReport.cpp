@@ -68,9 +68,69 @@ void writeAlbums(QTextStream& out, const Report& report) {
     }
 }
 
+// A text of the folder (a name, a title, a value) as a terminal shows it
+// safely: control characters and the marks that reverse a line's direction
+// written as escapes, so that no name can move the cursor, colour the
+// terminal or fake a line of the report.
+QString escaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            out += QLatin1String("\\n");
+        else if (u == u'\t')
+            out += QLatin1String("\\t");
+        else if (u == u'\r')
+            out += QLatin1String("\\r");
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else if (u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+                 (u >= 0x2066 && u <= 0x2069))
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The report with every text that comes from the folder escaped.
+Report escapedReport(Report r) {
+    auto e = [](QString& text) { text = escaped(text); };
+    e(r.folder);
+    e(r.settingsFile);
+    e(r.title);
+    for (KeyReport& k : r.keys) {
+        e(k.value);
+        e(k.effect);
+    }
+    for (NamedFile& f : r.files) {
+        e(f.name);
+        e(f.path);
+    }
+    for (AlbumReport& a : r.albums) {
+        e(a.folder);
+        e(a.title);
+        e(a.sound);
+        e(a.page);
+        e(a.playError);
+        e(a.sentencesFrom);
+        for (QString& file : a.ignored)
+            e(file);
+    }
+    for (SkippedFolder& f : r.skipped)
+        e(f.folder);
+    for (Problem& p : r.problems) {
+        e(p.where);
+        e(p.message);
+    }
+    return r;
+}
+
 } // namespace
 
-QString textReport(const Report& report) {
+QString textReport(const Report& original) {
+    const Report report = escapedReport(original);
     QString text;
     QTextStream out(&text);
     out << "Dossier du cours : " << report.folder << "\n";

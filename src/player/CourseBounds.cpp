@@ -1,7 +1,6 @@
 #include "player/CourseBounds.h"
 
 #include "content/MailAddress.h"
-#include "content/Paths.h"
 
 #include <QWebEngineUrlRequestInfo>
 
@@ -16,23 +15,7 @@ bool isScheme(const QUrl& url, const char* scheme) {
 } // namespace
 
 CourseBounds::Reach CourseBounds::reach(const QUrl& url) const {
-    // The web, and what a page makes for itself (its blank frames, inline
-    // data and the blobs of its scripts).
-    for (const char* web : {"http", "https", "ws", "wss", "data", "blob", "about"})
-        if (isScheme(url, web)) return Reach::Load;
-    if (isScheme(url, "mailto")) return Reach::Mail;
-    if (!isScheme(url, "file")) return Reach::Refused;
-    // A file on another host is a network share, never the course's.
-    if (!url.host().isEmpty() && url.host() != QLatin1String("localhost")) return Reach::Refused;
-    if (folder_.isEmpty()) return Reach::Outside;
-    const QString path = url.toLocalFile();
-    if (content::isFileInside(path, folder_)) return Reach::Load;
-    // A page missing from a folder of the course: the engine says it is not
-    // found, as for any missing page.
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0 && !content::exists(path) && content::isFolderInside(path.left(slash), folder_))
-        return Reach::Load;
-    return Reach::Outside;
+    return content::pageReach(url, folder_);
 }
 
 QUrl CourseBounds::plainMailLink(const QUrl& url) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/PageReach.h"
+
 #include <QString>
 #include <QUrl>
 #include <QWebEngineUrlRequestInterceptor>
@@ -7,18 +9,13 @@
 
 namespace player {
 
-// What a course's pages may reach: the files of the course folder and the
-// web, nothing else of the machine. Every page and content folder is
-// untrusted input, so every request of the viewer, the page's own, its
-// frames' and its scripts', passes here.
+// The course's bounds for the viewer (content::pageReach, on the station's
+// base folder). Every page and content folder is untrusted input, so every
+// request of the viewer, the page's own, its frames' and its scripts', passes
+// here.
 class CourseBounds {
 public:
-    enum class Reach {
-        Load,    // a web address, or a regular file inside the course folder
-        Mail,    // a mail link: the desktop's mail program, for a plain address only
-        Outside, // a file outside the folder, a folder, a pipe, a device
-        Refused  // any other scheme: no other program is ever started
-    };
+    using Reach = content::PageReach;
 
     // The course folder (the station's base folder). Until it is set, no file
     // is inside.

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -274,6 +275,22 @@ private Q_SLOTS:
             << QByteArray("page_jaquette=D:\\jaquette.htm") << QByteArray("jaquette.htm")
             << QByteArray("<p>") << "page_jaquette" << 0 << "D:/jaquette.htm"
             << "missing-page" << false;
+        // What the station refuses to show is an error.
+        QTest::newRow("jacket: a folder above the course")
+            << QByteArray("page_jaquette=../../../../../../etc/") << QByteArray() << QByteArray()
+            << "page_jaquette" << 0 << "../../../../../../etc/"
+            << "outside-folder" << true;
+        QTest::newRow("home page: a folder of the course")
+            << QByteArray("page_accueil=_pages") << QByteArray("_pages/a.htm") << QByteArray("<p>")
+            << "page_accueil" << 0 << "_pages"
+            << "outside-folder" << true;
+        for (const char* address : {"javascript:alert(1)", "smb://server/share", "chrome://version",
+                                    "file:///etc/passwd"})
+            QTest::newRow(address)
+                << QByteArray("page_jaquette=") + address << QByteArray() << QByteArray()
+                << "page_jaquette" << -1 << ""
+                << (QByteArray(address).startsWith("file") ? "outside-folder" : "refused-address")
+                << true;
     }
     void namedFile() {
         QFETCH(QByteArray, ini);
@@ -476,6 +493,20 @@ private Q_SLOTS:
                          p[QStringLiteral("code")].toString();
         QCOMPARE(codes,
                  texts({"warning missing-page", "warning ignored-sound", "error mp3-unplayable"}));
+    }
+
+    // Names of the folder reach the teacher's terminal escaped: a newline
+    // cannot fake a line of the report, an escape sequence cannot colour or
+    // move anything.
+    void textEscapesWhatTheFolderNames() {
+        TempTree tree;
+        makeFiles(tree, {"A\nR\xc3\xa9sultat : pr\xc3\xaat\x1b[31m\xe2\x80\xae/one.mp3"});
+        const QString text = check::textReport(check::checkFolder(tree.base()));
+        QVERIFY2(!text.contains(QChar(0x1b)) && !text.contains(QChar(0x202E)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("A\\nRésultat : prêt\\x1b[31m\\u202e")),
+                 qPrintable(text));
+        QCOMPARE(text.split(u'\n').filter(QRegularExpression(QStringLiteral("^Résultat"))).size(),
+                 1);
     }
 
     void textForTeachers() {
