@@ -2,7 +2,8 @@
 // content: a ticker on the UI thread every 2 ms notes the longest gap between
 // its ticks, from the start (settings, album list, home page) through opening
 // an album (its cue file and its page, the transcript matched) to a few
-// seconds after. Goal: under 50 ms for every content.
+// seconds after, phase by phase. Goal: under 50 ms for every content in the
+// phases after the window's making.
 //
 // Usage: bench_stall <content folder>   (offscreen or X11; one content a run)
 #include "audio/Mp3Player.h"
@@ -16,29 +17,31 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
-// The longest gap between two ticks of a 2 ms timer on the UI thread, and
-// where it fell (the phase running then).
+// The longest gap between two ticks of a 2 ms timer on the UI thread in
+// each phase (the phase running when the gap ended).
 struct StallWatch {
     QElapsedTimer clock;
     QTimer timer;
     qint64 last = 0;
-    qint64 worst = 0;
     const char* phase = "start";
-    const char* worstPhase = "";
+    std::vector<std::pair<const char*, qint64>> worst; // in phase order
+    void note(const char* name, qint64 gap) {
+        if (worst.empty() || worst.back().first != name) worst.emplace_back(name, 0);
+        worst.back().second = std::max(worst.back().second, gap);
+    }
     StallWatch() {
         clock.start();
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             const qint64 now = clock.elapsed();
-            if (now - last > worst) {
-                worst = now - last;
-                worstPhase = phase;
-            }
+            note(phase, now - last);
             last = now;
         });
         timer.start(2);
@@ -50,10 +53,7 @@ struct StallWatch {
         last = clock.elapsed();
         work();
         const qint64 now = clock.elapsed();
-        if (now - last > worst) {
-            worst = now - last;
-            worstPhase = name;
-        }
+        note(name, now - last);
         last = now;
     }
 };
@@ -97,9 +97,13 @@ int main(int argc, char* argv[]) {
         spin(8000);
     }
     auto* transcript = form->findChild<player::Transcript*>();
-    std::printf("%d albums, %d cues: longest UI-thread stall %lld ms (%s)\n", albums,
-                transcript ? int(transcript->cues().size()) : 0, watch.worst, watch.worstPhase);
     watch.step("quit", [&] { form.reset(); });
-    std::printf("with the window's end: %lld ms (%s)\n", watch.worst, watch.worstPhase);
+    // The window's making and end (the web engine's start) are the same for
+    // any content; the content's own phases come after.
+    std::printf("%d albums, %d cues; longest UI-thread stall:", albums,
+                transcript ? int(transcript->cues().size()) : 0);
+    for (const auto& [name, ms] : watch.worst)
+        std::printf(" %s %lld ms;", name, ms);
+    std::printf("\n");
     return 0;
 }
