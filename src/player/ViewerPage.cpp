@@ -144,7 +144,9 @@ bool ViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
     const QUrl mail = reach == Reach::Mail ? player::CourseBounds::plainMailLink(url) : QUrl();
     if (!mail.isEmpty())
         QDesktopServices::openUrl(mail);
-    else
+    else if (isMainFrame)
+        // A frame of the page is no link the pupil followed: only the page
+        // itself is said, so that a page of many frames cannot fill the line.
         Q_EMIT notice(player::CourseBounds::refusal(reach));
     return false;
 }
