@@ -13,14 +13,15 @@ usage() {
 
 # Building and running: compiler and build tools, Qt with its web view (the
 # helper process comes in libqt6webenginecore6-bin), the decoder and the sound
-# output, Qt's own French texts for its dialogs, and the fonts: Liberation for
-# Arial and Courier New, DejaVu for MS Sans Serif (without it fontconfig falls
-# back to Liberation Mono); for the package, scdoc makes the manual page and
-# dpkg-shlibdeps (dpkg-dev, with file) finds the libraries it depends on.
+# outputs (PulseAudio, and SDL2 where no sound server runs), Qt's own French
+# texts for its dialogs, and the fonts: Liberation for Arial and Courier New,
+# DejaVu for MS Sans Serif (without it fontconfig falls back to Liberation
+# Mono); for the package, scdoc makes the manual page and dpkg-shlibdeps
+# (dpkg-dev, with file) finds the libraries it depends on.
 run_packages=(
   g++ cmake ninja-build pkg-config scdoc dpkg-dev file
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
-  libmpg123-dev libsdl2-dev libsoundtouch-dev qt6-translations-l10n
+  libmpg123-dev libpulse-dev libsdl2-dev libsoundtouch-dev qt6-translations-l10n
   fontconfig fonts-liberation fonts-dejavu-core
 )
 

@@ -3,7 +3,7 @@
 #include "audio/CueFile.h"
 #include "audio/NullOutput.h"
 #include "audio/Position.h"
-#include "audio/SdlOutput.h"
+#include "audio/SystemOutput.h"
 #include "learner/WebVtt.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ void PlayerEngine::post(PlayerCommand command) {
 }
 
 void PlayerEngine::run() {
-    output_ = options_.output ? options_.output() : std::make_unique<SdlOutput>();
+    output_ = options_.output ? options_.output() : makeSystemOutput();
     if (!output_) {
         // A factory that cannot make an output: behave as with no device.
         auto none = std::make_shared<NullDevice>();

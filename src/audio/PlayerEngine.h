@@ -24,7 +24,8 @@ namespace audio {
 
 // How a player is put together; every member has a default.
 struct EngineOptions {
-    // Makes the output on the player thread; null means SDL2.
+    // Makes the output on the player thread; null means the system's
+    // (makeSystemOutput).
     OutputFactory output;
     // Opens an input; null means the file itself.
     SourceOpener source;

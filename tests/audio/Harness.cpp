@@ -1,5 +1,8 @@
 #include "Harness.h"
 
+#include "TappedOutput.h"
+#include "audio/PulseOutput.h"
+
 #include <QStringList>
 
 namespace audiotest {
@@ -102,7 +105,11 @@ NullRig::NullRig(double speed, std::size_t latencyFrames, audio::SourceOpener so
         t->append(s, n, f.channels);
     };
     audio::EngineOptions options;
-    options.output = [d = device, speed, latencyFrames] {
+    options.output = [d = device, speed, latencyFrames]() -> std::unique_ptr<audio::AudioOutput> {
+        // Real-time rigs may run on the real output; a flat-out or faster
+        // clock, or a simulated device latency, has no device to stand for.
+        if (speed == 1.0 && latencyFrames == 0 && testsOnPulse())
+            return std::make_unique<TappedOutput>(std::make_unique<audio::PulseOutput>(), d);
         return std::make_unique<audio::NullOutput>(
             audio::NullOutputOptions{speed, latencyFrames, 0.25}, d);
     };

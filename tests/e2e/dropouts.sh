@@ -1,54 +1,123 @@
 #!/usr/bin/env bash
-# No dropout under load: the station plays a 60 s tone into a PulseAudio null
-# sink while two busy loops at the station's own priority keep both cores
-# (or every core) busy and its UI thread is held for 250 ms five times.
-# The sink is recorded; any stretch of silence inside the tone longer than
-# 2 ms is a gap. Prints the longest gap heard.
-# Usage: dropouts.sh <held_station> <work folder> [seconds]
+# No dropout under load, on a pupil's account: the station plays a tone into a
+# PulseAudio null sink while busy loops at normal priority keep every core
+# busy. The sink is recorded; any stretch of silence inside the tone longer
+# than 2 ms is a gap. Prints the gaps and the longest.
+#
+# The station and the loops run as an ordinary account (as root, the system
+# user vellacor-pupil, made here if missing): no real-time priority, no nice
+# below 0, as in a classroom. The station is either the program itself,
+# started in the content folder and clicked on its first title, or
+# held_station, which clicks itself and holds its UI thread five times.
+# Usage: dropouts.sh <vellacor|held_station> <work folder> [seconds [loops]]
 set -euo pipefail
 trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
-program=$(realpath "$1") work=$2 seconds=${3:-60}
+program=$(realpath "$1") work=$2 seconds=${3:-40} loops=${4:-16}
 rm -rf "$work"
-mkdir -p "$work/content/01 Tone" "$work/home" "$work/run"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-export MESA_SHADER_CACHE_DISABLE=true QTWEBENGINE_DISABLE_SANDBOX=1
-export SDL_AUDIODRIVER=pulseaudio QT_QPA_PLATFORM=xcb
-unset QTWEBENGINE_CHROMIUM_FLAGS
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+# What the pupil's account runs and writes lies in a folder of its own under
+# /tmp: the build folder may sit where that account cannot go.
+pupil=$(id -un)
+if [ "$(id -u)" -eq 0 ]; then
+  pupil=vellacor-pupil
+  id -u "$pupil" >/dev/null 2>&1 ||
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$pupil"
+fi
+share=$(mktemp -d /tmp/vellacor-dropouts.XXXXXX)
+chmod 755 "$share"
+mkdir -p "$share/content/01 Tone" "$share/home" "$share/run/pulse"
+cp "$program" "$share/"
+station="$share/$(basename "$program")"
 
 sox -n -r 44100 -c 2 "$work/tone.wav" synth $((seconds + 5)) sine 440 vol 0.5
-lame --quiet -b 128 "$work/tone.wav" "$work/content/01 Tone/Tone.mp3"
-printf '[Titres]\r\nprincipal=Tenue\r\n' >"$work/content/lurn.ini"
+lame --quiet -b 128 "$work/tone.wav" "$share/content/01 Tone/Tone.mp3"
+printf '[Titres]\r\nprincipal=Tenue\r\n' >"$share/content/lurn.ini"
 
 . "$(dirname "$0")/headless.sh"
 rec='' app='' hogs=()
 cleanup() {
   [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
   for h in "${hogs[@]}"; do kill "$h" 2>/dev/null || true; done
+  pkill -u "$pupil" -f 'while :; do :; done' 2>/dev/null || true
   [ -n "$rec" ] && kill "$rec" 2>/dev/null || true
   stop_headless
+  rm -rf "$share"
 }
 trap cleanup EXIT
-start_pulse "$work/pulse" $((seconds + 60))
-start_xvfb "$work" $((seconds + 60))
+HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export HOME XDG_RUNTIME_DIR
+start_pulse "$work/pulse" $((seconds + 90))
+start_xvfb "$work" $((seconds + 90))
 raw="$work/heard.raw"
 start_capture "$raw" 20
 
-for _ in $(seq "$(nproc)"); do
-  bash -c 'while :; do :; done' &
+# The pupil's session: its own home and runtime folder, the sound server where
+# a session has it, the screen; nothing else.
+socket=${PULSE_SERVER#unix:}
+ln -s "$socket" "$share/run/pulse/native"
+chmod 700 "$share/run"
+if [ "$pupil" != "$(id -un)" ]; then
+  chown -R "$pupil:" "$share/home" "$share/run"
+  # The server's socket, reachable through its folders (anyone may connect).
+  d=$(dirname "$socket")
+  while [ "$d" != / ]; do chmod o+x "$d"; d=$(dirname "$d"); done
+  as_pupil=(runuser -u "$pupil" --)
+else
+  as_pupil=()
+fi
+session=(env -i HOME="$share/home" USER="$pupil" LOGNAME="$pupil" PATH=/usr/bin:/bin
+  LANG=C.UTF-8 DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$share/run" MESA_SHADER_CACHE_DISABLE=true)
+"${as_pupil[@]}" "${session[@]}" pactl info >/dev/null ||
+  { echo "the pupil's account cannot reach the sound server"; exit 1; }
+# Chromium's sandbox needs user namespaces; where a container forbids them,
+# the page view could not start at all.
+if ! "${as_pupil[@]}" unshare --user true 2>/dev/null; then
+  session+=(QTWEBENGINE_DISABLE_SANDBOX=1)
+  echo "no user namespaces here: the page view runs without its sandbox"
+fi
+
+for _ in $(seq "$loops"); do
+  "${as_pupil[@]}" bash -c 'while :; do :; done' &
   hogs+=($!)
 done
-(cd "$work/content" && exec timeout $((seconds + 30)) "$program" "$seconds") \
-  >"$work/station.log" 2>&1 &
-app=$!
+echo "$loops busy loops and the station run as $pupil (nice $(ps -o ni= -p "${hogs[0]}" | tr -d ' '))"
+
+held=false
+[[ $(basename "$program") == held_station* ]] && held=true
+if $held; then
+  (cd "$share/content" && exec timeout $((seconds + 60)) "${as_pupil[@]}" "${session[@]}" \
+    "$station" "$seconds") >"$work/station.log" 2>&1 &
+  app=$!
+else
+  (cd "$share/content" && exec timeout $((seconds + 60)) "${as_pupil[@]}" "${session[@]}" \
+    "$station") >"$work/station.log" 2>&1 &
+  app=$!
+  for _ in $(seq 300); do
+    xdotool search --onlyvisible --name . >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 2
+  xdotool mousemove 100 180 click 1
+  echo "title clicked"
+  sleep "$seconds"
+  xdotool mousemove 987 73 click 1 # the quit button
+fi
 wait "$app" && status=0 || status=$?
 app=
 for h in "${hogs[@]}"; do kill "$h" 2>/dev/null || true; done
 hogs=()
 sleep 0.5
-kill "$rec"; wait "$rec" 2>/dev/null || true; rec=
+kill "$rec"
+wait "$rec" 2>/dev/null || true
+rec=
+grep -E '^vellacor : son' "$work/station.log" || true
 grep -v '^\[' "$work/station.log" | grep -E 'clicked|held' || true
 [ "$status" -eq 0 ] || { echo "the station ended with status $status"; cat "$work/station.log"; exit 1; }
+grep -q '^vellacor : son par PulseAudio' "$work/station.log" ||
+  { echo "the station did not play through the sound server's own output"; exit 1; }
 
 python3 - "$raw" "$seconds" <<'PY'
 import array, sys
@@ -65,18 +134,19 @@ end = len(left) - 1
 while abs(left[end]) < quiet:
     end -= 1
 heard = (end - start) / rate
-longest, run, gaps, at = 0, 0, 0, 0
+longest, run, gaps, at, total = 0, 0, 0, 0, 0
 for i in range(start, end + 1):
     if abs(left[i]) < quiet:
         run += 1
     else:
         if run > rate * 2 // 1000:
             gaps += 1
+            total += run
         if run > longest:
             longest, at = run, i - run
         run = 0
 print(f"tone heard for {heard:.1f} s (want {seconds - 1} s or more); "
-      f"gaps over 2 ms: {gaps}; longest gap {longest * 1000 / rate:.1f} ms "
-      f"at {(at - start) / rate:.2f} s")
+      f"gaps over 2 ms: {gaps}, {total * 1000 / rate:.0f} ms in all; "
+      f"longest gap {longest * 1000 / rate:.1f} ms at {(at - start) / rate:.2f} s")
 sys.exit(0 if gaps == 0 and heard >= seconds - 1 else 1)
 PY

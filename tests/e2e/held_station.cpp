@@ -1,5 +1,5 @@
-// The station as the program builds it (real decoder, SDL2 output, its page
-// view), started in the current folder; it plays the first title and holds
+// The station as the program builds it (real decoder, the system's sound
+// output, its page view), started in the current folder; it plays the first title and holds
 // its UI thread busy for 250 ms five times, 8 s apart, then quits once the
 // title has played `seconds` seconds. Prints when each hold starts.
 // Usage: held_station <seconds>

@@ -1,0 +1,313 @@
+#include "audio/PulseOutput.h"
+
+#include <algorithm>
+#include <chrono>
+#include <pulse/pulseaudio.h>
+#include <thread>
+
+namespace audio {
+namespace {
+
+// Holds libpulse's loop lock for a scope.
+class LoopLock {
+public:
+    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) {
+        if (loop_) pa_threaded_mainloop_lock(loop_);
+    }
+    ~LoopLock() {
+        if (loop_) pa_threaded_mainloop_unlock(loop_);
+    }
+    LoopLock(const LoopLock&) = delete;
+    LoopLock& operator=(const LoopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* loop_;
+};
+
+void forget(pa_operation* op) {
+    if (op) pa_operation_unref(op);
+}
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+pa_cvolume volumeFor(float left, float right, int channels) {
+    pa_cvolume v;
+    pa_cvolume_init(&v);
+    v.channels = static_cast<std::uint8_t>(channels);
+    for (int c = 0; c < channels; ++c)
+        v.values[c] = pa_sw_volume_from_linear(c == 1 ? double(right) : double(left));
+    return v;
+}
+
+} // namespace
+
+PulseOutput::PulseOutput(PulseBuffer buffer) : buffer_(buffer) {}
+
+PulseOutput::~PulseOutput() {
+    close();
+    disconnect();
+}
+
+void PulseOutput::onContextState(pa_context* context, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    const pa_context_state_t s = pa_context_get_state(context);
+    if (s == PA_CONTEXT_FAILED || s == PA_CONTEXT_TERMINATED) out->failed_ = true;
+    pa_threaded_mainloop_signal(out->loop_, 0);
+}
+
+void PulseOutput::onStreamState(pa_stream* stream, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    const pa_stream_state_t s = pa_stream_get_state(stream);
+    if (s == PA_STREAM_FAILED || s == PA_STREAM_TERMINATED) out->failed_ = true;
+    pa_threaded_mainloop_signal(out->loop_, 0);
+}
+
+void PulseOutput::onUnderflow(pa_stream*, void* self) {
+    auto* out = static_cast<PulseOutput*>(self);
+    out->underflowSeen_ = true;
+    out->underflowNs_ = nowNs();
+}
+
+bool PulseOutput::connect(int timeoutMs) {
+    disconnect();
+    failed_ = false;
+    loop_ = pa_threaded_mainloop_new();
+    if (!loop_) return false;
+    pa_proplist* props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Vellacor");
+    pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "io.github.vellacor.Vellacor");
+    pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "io.github.vellacor.Vellacor");
+    context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Vellacor", props);
+    pa_proplist_free(props);
+    if (!context_) {
+        disconnect();
+        return false;
+    }
+    pa_context_set_state_callback(context_, &PulseOutput::onContextState, this);
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        pa_threaded_mainloop_start(loop_) < 0) {
+        disconnect();
+        return false;
+    }
+    // The state callback wakes this wait; a server that never answers does
+    // not hold the player thread longer than the timeout.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        {
+            LoopLock lock(loop_);
+            const pa_context_state_t s = pa_context_get_state(context_);
+            if (s == PA_CONTEXT_READY) return true;
+            if (!PA_CONTEXT_IS_GOOD(s)) break;
+        }
+        if (std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    disconnect();
+    return false;
+}
+
+void PulseOutput::disconnect() {
+    if (loop_) pa_threaded_mainloop_stop(loop_);
+    if (context_) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
+    }
+    if (loop_) {
+        pa_threaded_mainloop_free(loop_);
+        loop_ = nullptr;
+    }
+}
+
+std::string PulseOutput::serverName() const {
+    if (!context_) return {};
+    LoopLock lock(loop_);
+    std::string name = "PulseAudio";
+    const char* server = pa_context_get_server(context_);
+    if (server) name += std::string(" (") + server + ")";
+    return name;
+}
+
+bool PulseOutput::contextReady() const {
+    return context_ && pa_context_get_state(context_) == PA_CONTEXT_READY;
+}
+
+bool PulseOutput::open(const OutputFormat& format) {
+    close();
+    bool ready = false;
+    {
+        LoopLock lock(loop_);
+        ready = contextReady();
+    }
+    // The server may have gone and come back since: connect again.
+    if (!ready && !connect()) return false;
+
+    format_ = format;
+    frameBytes_ = sizeof(float) * std::size_t(format.channels);
+    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, std::uint32_t(format.rate),
+                        static_cast<std::uint8_t>(format.channels)};
+    pa_channel_map map;
+    pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+
+    LoopLock lock(loop_);
+    failed_ = false;
+    stream_ = pa_stream_new(context_, "Vellacor", &spec, &map);
+    if (!stream_) return false;
+    pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
+    pa_stream_set_underflow_callback(stream_, &PulseOutput::onUnderflow, this);
+
+    pa_buffer_attr attr;
+    attr.maxlength = std::uint32_t(-1);
+    attr.tlength = std::uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_.targetMs) * 1000, &spec));
+    attr.prebuf = std::uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_.startMs) * 1000, &spec));
+    attr.minreq = std::uint32_t(-1);
+    attr.fragsize = std::uint32_t(-1);
+    // No latency adjustment: the server would trim the target to what the
+    // device runs at, and the depth is the point.
+    const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING |
+                                         PA_STREAM_AUTO_TIMING_UPDATE);
+    const pa_cvolume volume = volumeFor(gainLeft_, gainRight_, format.channels);
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, &volume, nullptr) < 0 ||
+        !waitStream(3000)) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+        return false;
+    }
+    paused_ = true;
+    startWanted_ = true;
+    writtenSinceFlush_ = 0;
+    underflowNs_ = 0;
+    return true;
+}
+
+// With the loop's lock held: waits until the new stream is ready or failed.
+bool PulseOutput::waitStream(int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const pa_stream_state_t s = pa_stream_get_state(stream_);
+        if (s == PA_STREAM_READY) return true;
+        if (!PA_STREAM_IS_GOOD(s) || std::chrono::steady_clock::now() >= until) return false;
+        pa_threaded_mainloop_unlock(loop_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pa_threaded_mainloop_lock(loop_);
+    }
+}
+
+void PulseOutput::close() {
+    if (!stream_) return;
+    {
+        LoopLock lock(loop_);
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+    }
+    // A context that failed is made again by the next open().
+    if (failed_) disconnect();
+    paused_ = true;
+}
+
+std::size_t PulseOutput::writable() const {
+    if (!stream_) return 0;
+    LoopLock lock(loop_);
+    const std::size_t bytes = pa_stream_writable_size(stream_);
+    if (bytes == std::size_t(-1)) return 0;
+    return bytes / frameBytes_;
+}
+
+std::size_t PulseOutput::write(const float* samples, std::size_t frames) {
+    if (!stream_ || frames == 0) return 0;
+    LoopLock lock(loop_);
+    std::size_t room = pa_stream_writable_size(stream_);
+    if (room == std::size_t(-1)) return 0;
+    frames = std::min(frames, room / frameBytes_);
+    if (frames == 0) return 0;
+    if (pa_stream_write(stream_, samples, frames * frameBytes_, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        return 0;
+    writtenSinceFlush_ += frames;
+    // Right after a gesture, and after the server ran dry, the server would
+    // wait for its start threshold: the sound starts now instead, so that a
+    // short clip or a title's last frames are never held back.
+    if (!paused_ && (startWanted_ || underflowSeen_.exchange(false))) trigger();
+    return frames;
+}
+
+void PulseOutput::trigger() {
+    forget(pa_stream_trigger(stream_, nullptr, nullptr));
+    startWanted_ = false;
+}
+
+std::size_t PulseOutput::pending() const {
+    if (!stream_) return 0;
+    LoopLock lock(loop_);
+    pa_usec_t usec = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream_, &usec, &negative) < 0) {
+        // No timing report since the last flush yet: all of it still to come.
+        return writtenSinceFlush_;
+    }
+    if (negative) return 0;
+    auto frames = std::size_t(usec * pa_usec_t(format_.rate) / 1000000);
+    // The server ran dry after the last frame written: what is left is the
+    // device's delay, heard away from the moment it ran dry. (Its latency
+    // figure stops moving once nothing is queued.)
+    const pa_timing_info* t = pa_stream_get_timing_info(stream_);
+    const std::int64_t dryAt = pa_stream_get_underflow_index(stream_);
+    const std::int64_t dryNs = underflowNs_.load();
+    if (!paused_ && t && !t->write_index_corrupt && dryAt >= 0 && dryAt >= t->write_index &&
+        dryNs != 0) {
+        const std::int64_t device = std::int64_t(t->sink_usec) * 1000;
+        const std::int64_t left = std::max<std::int64_t>(0, device - (nowNs() - dryNs));
+        frames = std::min(frames, std::size_t(left * format_.rate / 1000000000));
+    }
+    return frames;
+}
+
+void PulseOutput::setPaused(bool paused) {
+    if (!stream_ || paused_ == paused) return;
+    paused_ = paused;
+    LoopLock lock(loop_);
+    forget(pa_stream_cork(stream_, paused ? 1 : 0, nullptr, nullptr));
+    if (!paused) trigger();
+}
+
+void PulseOutput::flush() {
+    if (!stream_) return;
+    LoopLock lock(loop_);
+    forget(pa_stream_flush(stream_, nullptr, nullptr));
+    writtenSinceFlush_ = 0;
+    underflowNs_ = 0;
+    startWanted_ = true;
+}
+
+void PulseOutput::setGain(float left, float right) {
+    if (left == gainLeft_ && right == gainRight_) return;
+    gainLeft_ = left;
+    gainRight_ = right;
+    if (!stream_) return;
+    LoopLock lock(loop_);
+    applyGain();
+}
+
+// With the loop's lock held.
+void PulseOutput::applyGain() {
+    const pa_cvolume volume = volumeFor(gainLeft_, gainRight_, format_.channels);
+    forget(pa_context_set_sink_input_volume(context_, pa_stream_get_index(stream_), &volume,
+                                            nullptr, nullptr));
+}
+
+bool PulseOutput::lost() const {
+    if (!stream_) return false;
+    return failed_.load();
+}
+
+} // namespace audio
