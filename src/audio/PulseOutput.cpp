@@ -184,6 +184,7 @@ bool PulseOutput::open(const OutputFormat& format) {
     paused_ = true;
     startWanted_ = true;
     writtenSinceFlush_ = 0;
+    lastPending_.reset();
     underflowNs_ = 0;
     return true;
 }
@@ -251,12 +252,12 @@ std::size_t PulseOutput::pending() const {
     LoopLock lock(loop_);
     pa_usec_t usec = 0;
     int negative = 0;
-    if (pa_stream_get_latency(stream_, &usec, &negative) < 0) {
-        // No timing report since the last flush yet: all of it still to come.
-        return writtenSinceFlush_;
+    if (failed_ || pa_stream_get_latency(stream_, &usec, &negative) < 0) {
+        // The server went away: nothing was heard since its last report. No
+        // report since the last flush yet: all of it is still to come.
+        return lastPending_ ? *lastPending_ : writtenSinceFlush_;
     }
-    if (negative) return 0;
-    auto frames = std::size_t(usec * pa_usec_t(format_.rate) / 1000000);
+    auto frames = negative ? 0 : std::size_t(usec * pa_usec_t(format_.rate) / 1000000);
     // The server ran dry after the last frame written: what is left is the
     // device's delay, heard away from the moment it ran dry. (Its latency
     // figure stops moving once nothing is queued.)
@@ -269,6 +270,7 @@ std::size_t PulseOutput::pending() const {
         const std::int64_t left = std::max<std::int64_t>(0, device - (nowNs() - dryNs));
         frames = std::min(frames, std::size_t(left * format_.rate / 1000000000));
     }
+    lastPending_ = frames;
     return frames;
 }
 
@@ -285,6 +287,7 @@ void PulseOutput::flush() {
     LoopLock lock(loop_);
     forget(pa_stream_flush(stream_, nullptr, nullptr));
     writtenSinceFlush_ = 0;
+    lastPending_.reset();
     underflowNs_ = 0;
     startWanted_ = true;
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct pa_context;
@@ -82,6 +83,7 @@ private:
     bool paused_ = true;
     bool startWanted_ = false; // the next write starts playing at once
     std::size_t writtenSinceFlush_ = 0;
+    mutable std::optional<std::size_t> lastPending_; // the last figure the server's report gave
     float gainLeft_ = 1.0f;
     float gainRight_ = 1.0f;
 
