@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Measures and the summary for run-compare.sh.
+"""Measures and the summaries for run-compare.sh and run-load-bench.sh.
 
 compare.py first-sound RAW THRESHOLD TIMEOUT -- COMMAND...
     RAW is being recorded (s16le, 44.1 kHz, stereo) from the sound card's
@@ -16,7 +16,31 @@ compare.py usage PID SECONDS
 compare.py table RESULTS PROGRAM...
     RESULTS holds lines "round program figure value"; prints the tables of
     docs/performance.md: median of the rounds, then lowest and highest.
+compare.py gaps RAW
+    The tone test of run-load-bench.sh: in RAW (the recording of a 0.5 sine
+    tone), from the first to the last sample of the left channel at or above
+    1000, every run of samples below 1000 longer than 2 ms is a gap (the rule
+    of tests/e2e/dropouts.sh). Prints "gaps N", "silence_ms" (their total),
+    "longest_ms" (the longest quiet run, gap or not), "heard_s" (first to
+    last loud sample) and "gap AT_S LENGTH_MS" for each of the first 100.
+compare.py tone-end RAW SECONDS TIMEOUT
+    RAW is being recorded. Returns once a tone of about SECONDS has been
+    heard and the last 0.5 s were quiet, or 3 s were quiet after any sound
+    ("ended"), or after TIMEOUT ("timeout", status 1).
+compare.py seek RAW TIMEOUT -- COMMAND...
+    RAW is being recorded while a pure 440 Hz tone plays. Fits the tone's
+    phase on the last 50 ms recorded, runs COMMAND (the gesture that jumps
+    elsewhere in the tone) and prints "first_sound_ms T": from the moment it
+    returned to the first sample of the new place, that is the first sample
+    off the old tone's course, or after it, when the old tone gave way to
+    silence ("silence_ms" says how long), the first loud one. "timeout" when
+    nothing changed (a jump by a whole number of periods cannot be heard).
+compare.py load-table RESULTS
+    RESULTS holds lines "round load program figure value" from
+    run-load-bench.sh; prints its two tables.
 """
+import array
+import math
 import os
 import statistics
 import subprocess
@@ -213,6 +237,204 @@ def table(results, programs):
     return 0
 
 
+# The tone of run-load-bench.sh: a 0.5 sine dips below QUIET for about two
+# samples at each zero crossing; a quiet run longer than 2 ms is a gap.
+QUIET = 1000
+GAP = RATE * 2 // 1000
+TONE_HZ = 440
+
+
+def left_channel(raw, start=0):
+    data = array.array('h')
+    with open(raw, 'rb') as f:
+        f.seek(start * FRAME)
+        chunk = f.read()
+    data.frombytes(chunk[:len(chunk) // FRAME * FRAME])
+    return data[0::2]
+
+
+def gaps(raw):
+    left = left_channel(raw)
+    start = next((i for i, v in enumerate(left) if abs(v) >= QUIET), None)
+    if start is None:
+        print('nothing heard')
+        return 1
+    end = len(left) - 1
+    while abs(left[end]) < QUIET:
+        end -= 1
+    found, longest, run = [], 0, 0
+    for i in range(start, end + 1):
+        if abs(left[i]) < QUIET:
+            run += 1
+            continue
+        if run > GAP:
+            found.append((i - run, run))
+        longest = max(longest, run)
+        run = 0
+    print(f'gaps {len(found)}')
+    print(f'silence_ms {sum(n for _, n in found) * 1000 / RATE:.1f}')
+    print(f'longest_ms {longest * 1000 / RATE:.1f}')
+    print(f'heard_s {(end - start) / RATE:.2f}')
+    for at, n in found[:100]:
+        print(f'gap {(at - start) / RATE:.3f} {n * 1000 / RATE:.1f}')
+    return 0
+
+
+def loud_blocks(left, block):
+    """Whether each block of samples holds one at or above QUIET."""
+    return [max(left[k:k + block], default=0) >= QUIET or
+            min(left[k:k + block], default=0) <= -QUIET
+            for k in range(0, len(left), block)]
+
+
+def tone_end(raw, seconds, timeout):
+    """Looks every 0.25 s in 10 ms blocks, so as not to compete with the
+    program being measured."""
+    block = RATE // 100
+    deadline = time.time() + timeout
+    position, first, last = 0, None, None
+    while True:
+        left = left_channel(raw, position)
+        whole = len(left) // block * block
+        for k, loud in enumerate(loud_blocks(left[:whole], block)):
+            if loud:
+                index = position + k * block
+                first = index if first is None else first
+                last = index + block
+        position += whole
+        if last is not None:
+            quiet = (position - last) / RATE
+            if (quiet >= 0.5 and (last - first) / RATE >= seconds - 0.5) or quiet >= 3:
+                print('ended', flush=True)
+                return 0
+        if time.time() > deadline:
+            print('timeout', flush=True)
+            return 1
+        time.sleep(0.25)
+
+
+def tone_fit(left, offset):
+    """Least-squares amplitude of sine and cosine at TONE_HZ over left, whose
+    first sample is frame offset of the recording; and the RMS residual."""
+    w = 2 * math.pi * TONE_HZ / RATE
+    ss = sc = cc = xs = xc = 0.0
+    for k, x in enumerate(left):
+        s, c = math.sin(w * (offset + k)), math.cos(w * (offset + k))
+        ss, sc, cc, xs, xc = ss + s * s, sc + s * c, cc + c * c, xs + x * s, xc + x * c
+    det = ss * cc - sc * sc
+    a, b = (xs * cc - xc * sc) / det, (xc * ss - xs * sc) / det
+    residual = sum((x - a * math.sin(w * (offset + k)) - b * math.cos(w * (offset + k))) ** 2
+                   for k, x in enumerate(left))
+    return a, b, math.sqrt(residual / len(left))
+
+
+def seek(raw, timeout, command):
+    w = 2 * math.pi * TONE_HZ / RATE
+    off = 1500  # off the old course: at half scale, a jump of about 1/70 of a period or more
+    before = frames(raw)
+    window = int(RATE * 0.05)
+    a, b, residual = tone_fit(left_channel(raw, before - window)[:window], before - window)
+    print(f'fit_residual {residual:.0f}', flush=True)
+    if residual > 500 or math.hypot(a, b) < 4 * QUIET:
+        print('unsteady: no steady tone before the gesture', flush=True)
+        return 1
+    subprocess.run(command, check=True, stdout=sys.stderr)
+    mark = frames(raw)
+    deadline = time.time() + timeout
+    position, change, count, silent = before, None, 0, 0
+    while True:
+        left = left_channel(raw, position)
+        for k, x in enumerate(left):
+            i = position + k
+            if change is None:
+                # Three samples in a row off the old course; a sample lost
+                # between two reads would not be one.
+                count = count + 1 if abs(x - a * math.sin(w * i) - b * math.cos(w * i)) > off else 0
+                if count == 3:
+                    change, silent = i - 2, 0
+                continue
+            if abs(x) >= QUIET:
+                if silent > GAP:
+                    print(f'silence_ms {silent * 1000 / RATE:.0f}')
+                    report(i, mark)
+                else:
+                    report(change, mark)
+                return 0
+            silent += 1
+        position += len(left)
+        if time.time() > deadline:
+            print('timeout', flush=True)
+            return 1
+        time.sleep(0.05)
+
+
+# The loads and gestures of run-load-bench.sh, in the order of its tables.
+LOADS = {'loops': '16 busy loops', 'build': 'a build, -j 4', 'idle': 'idle'}
+GESTURES = [('station', 'first_sound_ms', 'station: first sound after the press on the title'),
+            ('station', 'resume_ms', 'station: resume after a 1 s pause'),
+            ('station', 'seek_ms', 'station: seek (thumb dragged and released)'),
+            ('mpg123', 'first_sound_ms', 'mpg123 -o pulse: first sound after its start')]
+
+
+def load_table(results):
+    """Gaps round by round under each load, then silence, longest gap, tone
+    heard and CPU over every measure; then the gestures, idle and loaded."""
+    values, rounds = {}, {}
+    with open(results) as f:
+        for line in f:
+            fields = line.split()
+            if line.startswith('#') or len(fields) != 5 or fields[3] == 'gap':
+                continue
+            round_, load, program, figure, value = fields
+            try:
+                number = float(value)
+            except ValueError:
+                continue
+            values.setdefault((load, program, figure), []).append(number)
+            rounds.setdefault((load, program, figure), {})[round_] = value
+    # A measure where nothing was heard has its tone heard (0 s), no gaps.
+    loads = [load for load in ('loops', 'build')
+             if any(key[0] == load and key[2] == 'heard_s' for key in values)]
+    programs = [p for p in LABELS if any(key[1] == p and key[2] == 'heard_s' for key in values)]
+    measured = {load: sorted({r for key, by_round in rounds.items() if key[0] == load
+                              and key[2] == 'heard_s' for r in by_round}, key=int)
+                for load in loads}
+
+    def every(program, figure):
+        return [v for load in loads for v in values.get((load, program, figure), [])]
+
+    heading = [f'gaps over 2 ms, {LOADS[load]} (round by round)' for load in loads]
+    heading += ['silence in gaps, total (ms)', 'longest gap (ms)', 'tone heard (s)',
+                'CPU while playing (% of one core)']
+    print('| | ' + ' | '.join(heading) + ' |')
+    print('|---|' + '---:|' * len(heading))
+    for program in programs:
+        cells = []
+        for load in loads:
+            by_round = rounds.get((load, program, 'gaps'), {})
+            cells.append(', '.join(by_round.get(r, '–') for r in measured[load]))
+        silence, longest, heard = (every(program, f) for f in ('silence_ms', 'longest_ms', 'heard_s'))
+        cells.append(f'{sum(silence):.0f}' if silence else '')
+        cells.append(f'{max(longest):.1f}' if longest else '')
+        span = sorted({f'{v:.1f}' for v in (min(heard), max(heard))}, key=float) if heard else []
+        cells.append('–'.join(span))
+        cells.append(cell(every(program, 'cpu_percent'), 1))
+        print(f'| {LABELS[program]} | ' + ' | '.join(cells) + ' |')
+    print()
+    gesture_loads = [load for load in ('idle', 'loops')
+                     if any(key[0] == load for key in values for p, g, _ in GESTURES
+                            if key[1:] == (p, g))]
+    if gesture_loads:
+        print('| (ms) | ' + ' | '.join(LOADS[load] for load in gesture_loads) + ' |')
+        print('|---|' + '---:|' * len(gesture_loads))
+        for program, figure, label in GESTURES:
+            cells = [cell(values.get((load, program, figure), []), 0) for load in gesture_loads]
+            print(f'| {label} | ' + ' | '.join(cells) + ' |')
+        print()
+        print('Median (lowest–highest) of the rounds.')
+    return 0
+
+
 def main(argv):
     if len(argv) >= 6 and argv[1] in ('first-sound', 'gesture') and argv[5] == '--':
         run = first_sound if argv[1] == 'first-sound' else gesture
@@ -221,6 +443,14 @@ def main(argv):
         return usage(int(argv[2]), float(argv[3]))
     if len(argv) >= 4 and argv[1] == 'table':
         return table(argv[2], argv[3:])
+    if len(argv) >= 5 and argv[1] == 'seek' and argv[4] == '--':
+        return seek(argv[2], float(argv[3]), argv[5:])
+    if len(argv) == 3 and argv[1] == 'gaps':
+        return gaps(argv[2])
+    if len(argv) == 5 and argv[1] == 'tone-end':
+        return tone_end(argv[2], float(argv[3]), float(argv[4]))
+    if len(argv) == 3 and argv[1] == 'load-table':
+        return load_table(argv[2])
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -21,27 +21,34 @@ bench_content() {
   mv "$mp3.part" "$mp3"
 }
 
-# bench_session <work folder> <content folder>: once the sound server and the
-# screen run, every program gets a user's session environment and nothing
-# else: no engine flags, no Qt platform, no audio driver chosen. The sound
-# server is found where a session has it, in the runtime folder. As root,
-# Chromium refuses to start with its sandbox: that one variable cannot be
-# avoided. Sets `user_env`, `launch` (the station's command prefix) and
-# `sandbox_note`.
+# bench_session <work folder> <content folder> [user]: once the sound server
+# and the screen run, every program gets a user's session environment and
+# nothing else: no engine flags, no Qt platform, no audio driver chosen. The
+# sound server is found where a session has it, in the runtime folder. As
+# root, Chromium refuses to start with its sandbox: that one variable cannot
+# be avoided. Given a user (the caller being root), every program runs as
+# that user instead (setpriv: same session, no change of priority), which
+# owns the home and the runtime folder; then no variable is added. Sets
+# `user_env`, `launch` (the station's command prefix) and `sandbox_note`.
 bench_session() {
-  local work=$1 content=$2
+  local work=$1 content=$2 user=${3:-} as=()
   mkdir -p "$work/home" "$work/run/pulse"
   chmod 700 "$work/run"
   ln -sfn "${PULSE_SERVER#unix:}" "$work/run/pulse/native"
-  user_env=(HOME="$work/home" USER="$(id -un)" LOGNAME="$(id -un)" SHELL=/bin/bash
+  if [ -n "$user" ]; then
+    chown -R "$user:" "$work/home" "$work/run"
+    as=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups)
+  fi
+  user=${user:-$(id -un)}
+  user_env=(HOME="$work/home" USER="$user" LOGNAME="$user" SHELL=/bin/bash
     PATH=/usr/local/bin:/usr/bin:/bin LANG="${LANG:-C.UTF-8}" DISPLAY="$DISPLAY"
     XDG_RUNTIME_DIR="$work/run")
   sandbox_note=''
-  if [ "$(id -u)" -eq 0 ]; then
+  if [ "$(id -u "$user")" -eq 0 ]; then
     user_env+=(QTWEBENGINE_DISABLE_SANDBOX=1)
     sandbox_note="Run as root: QTWEBENGINE_DISABLE_SANDBOX=1 is set (Chromium will not start as root with its sandbox)."
   fi
-  launch=(env -i -C "$content" "${user_env[@]}")
+  launch=("${as[@]}" env -i -C "$content" "${user_env[@]}")
 }
 
 # value <file> <name>: the figure a helper printed as "name value".
