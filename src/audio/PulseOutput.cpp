@@ -161,18 +161,18 @@ bool PulseOutput::open(const OutputFormat& format) {
     pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
     pa_stream_set_underflow_callback(stream_, &PulseOutput::onUnderflow, this);
 
-    pa_buffer_attr attr;
-    attr.maxlength = std::uint32_t(-1);
-    attr.tlength = std::uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_.targetMs) * 1000, &spec));
-    attr.prebuf = std::uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_.startMs) * 1000, &spec));
-    attr.minreq = std::uint32_t(-1);
-    attr.fragsize = std::uint32_t(-1);
+    pa_buffer_attr want;
+    want.maxlength = std::uint32_t(-1);
+    want.tlength = std::uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_.targetMs) * 1000, &spec));
+    want.prebuf = std::uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_.startMs) * 1000, &spec));
+    want.minreq = std::uint32_t(-1);
+    want.fragsize = std::uint32_t(-1);
     // No latency adjustment: the server would trim the target to what the
     // device runs at, and the depth is the point.
     const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING |
                                          PA_STREAM_AUTO_TIMING_UPDATE);
     const pa_cvolume volume = volumeFor(gainLeft_, gainRight_, format.channels);
-    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, &volume, nullptr) < 0 ||
+    if (pa_stream_connect_playback(stream_, nullptr, &want, flags, &volume, nullptr) < 0 ||
         !waitStream(3000)) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
@@ -181,10 +181,12 @@ bool PulseOutput::open(const OutputFormat& format) {
         stream_ = nullptr;
         return false;
     }
+    const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream_);
+    targetFrames_ = attr ? attr->tlength / frameBytes_ : 0;
     paused_ = true;
     startWanted_ = true;
-    writtenSinceFlush_ = 0;
-    lastPending_.reset();
+    rebase(0);
+    flushed_ = true; // empty: the whole buffer is free
     underflowNs_ = 0;
     return true;
 }
@@ -217,24 +219,29 @@ void PulseOutput::close() {
     paused_ = true;
 }
 
+// With the loop's lock held: frames the server asked for. Right after a
+// flush its request is still on the way, though the whole buffer is free.
+std::size_t PulseOutput::room() const {
+    const std::size_t bytes = pa_stream_writable_size(stream_);
+    const std::size_t asked = bytes == std::size_t(-1) ? 0 : bytes / frameBytes_;
+    const std::size_t freed = flushed_ && written_ < targetFrames_ ? targetFrames_ - written_ : 0;
+    return std::max(asked, freed);
+}
+
 std::size_t PulseOutput::writable() const {
     if (!stream_) return 0;
     LoopLock lock(loop_);
-    const std::size_t bytes = pa_stream_writable_size(stream_);
-    if (bytes == std::size_t(-1)) return 0;
-    return bytes / frameBytes_;
+    return room();
 }
 
 std::size_t PulseOutput::write(const float* samples, std::size_t frames) {
     if (!stream_ || frames == 0) return 0;
     LoopLock lock(loop_);
-    std::size_t room = pa_stream_writable_size(stream_);
-    if (room == std::size_t(-1)) return 0;
-    frames = std::min(frames, room / frameBytes_);
+    frames = std::min(frames, room());
     if (frames == 0) return 0;
     if (pa_stream_write(stream_, samples, frames * frameBytes_, nullptr, 0, PA_SEEK_RELATIVE) < 0)
         return 0;
-    writtenSinceFlush_ += frames;
+    written_ += frames;
     // Right after a gesture, and after the server ran dry, the server would
     // wait for its start threshold: the sound starts now instead, so that a
     // short clip or a title's last frames are never held back.
@@ -247,37 +254,60 @@ void PulseOutput::trigger() {
     startWanted_ = false;
 }
 
+// Frames written but not heard. The server's own figure (its latency, which
+// covers its queue and the device's delay) while it plays, kept within what
+// can be true: no more than was there at the last gesture plus what was
+// written since, no less than that less the time gone by. Its figure is stale
+// for a moment after each gesture; paused, nothing moves.
 std::size_t PulseOutput::pending() const {
     if (!stream_) return 0;
     LoopLock lock(loop_);
+    return pendingLocked();
+}
+
+std::size_t PulseOutput::pendingLocked() const {
+    const std::size_t most = base_ + written_;
+    if (paused_) return most;
+    // The server went away: nothing was heard since its last figure.
+    if (failed_) return std::min(most, lastPending_);
+    const auto elapsed =
+        std::size_t(std::max<std::int64_t>(0, nowNs() - baseNs_) * format_.rate / 1000000000);
+    const std::size_t least = most > elapsed ? most - elapsed : 0;
+    std::size_t frames = most;
     pa_usec_t usec = 0;
     int negative = 0;
-    if (failed_ || pa_stream_get_latency(stream_, &usec, &negative) < 0) {
-        // The server went away: nothing was heard since its last report. No
-        // report since the last flush yet: all of it is still to come.
-        return lastPending_ ? *lastPending_ : writtenSinceFlush_;
-    }
-    auto frames = negative ? 0 : std::size_t(usec * pa_usec_t(format_.rate) / 1000000);
-    // The server ran dry after the last frame written: what is left is the
-    // device's delay, heard away from the moment it ran dry. (Its latency
-    // figure stops moving once nothing is queued.)
+    if (pa_stream_get_latency(stream_, &usec, &negative) == 0)
+        frames = negative ? 0 : std::size_t(usec * pa_usec_t(format_.rate) / 1000000);
+    // Ran dry after the last frame written: what is left is the device's
+    // delay, heard away from the moment it ran dry (the server's figure stops
+    // moving once nothing is queued).
     const pa_timing_info* t = pa_stream_get_timing_info(stream_);
     const std::int64_t dryAt = pa_stream_get_underflow_index(stream_);
     const std::int64_t dryNs = underflowNs_.load();
-    if (!paused_ && t && !t->write_index_corrupt && dryAt >= 0 && dryAt >= t->write_index &&
-        dryNs != 0) {
+    if (t && !t->write_index_corrupt && dryAt >= 0 && dryAt >= t->write_index && dryNs != 0) {
         const std::int64_t device = std::int64_t(t->sink_usec) * 1000;
         const std::int64_t left = std::max<std::int64_t>(0, device - (nowNs() - dryNs));
         frames = std::min(frames, std::size_t(left * format_.rate / 1000000000));
     }
+    lastPending_ = std::clamp(frames, least, most);
+    return lastPending_;
+}
+
+// With the loop's lock held: what is pending now becomes the base the next
+// figures are checked against.
+void PulseOutput::rebase(std::size_t frames) {
+    base_ = frames;
+    written_ = 0;
+    baseNs_ = nowNs();
     lastPending_ = frames;
-    return frames;
 }
 
 void PulseOutput::setPaused(bool paused) {
     if (!stream_ || paused_ == paused) return;
-    paused_ = paused;
     LoopLock lock(loop_);
+    rebase(pendingLocked());
+    flushed_ = false;
+    paused_ = paused;
     forget(pa_stream_cork(stream_, paused ? 1 : 0, nullptr, nullptr));
     if (!paused) trigger();
 }
@@ -286,8 +316,8 @@ void PulseOutput::flush() {
     if (!stream_) return;
     LoopLock lock(loop_);
     forget(pa_stream_flush(stream_, nullptr, nullptr));
-    writtenSinceFlush_ = 0;
-    lastPending_.reset();
+    rebase(0);
+    flushed_ = true;
     underflowNs_ = 0;
     startWanted_ = true;
 }

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 struct pa_context;
@@ -71,6 +70,9 @@ private:
     bool waitStream(int timeoutMs);
     void applyGain();
     void trigger();
+    std::size_t room() const;
+    std::size_t pendingLocked() const;
+    void rebase(std::size_t frames);
 
     PulseBuffer buffer_;
     pa_threaded_mainloop* loop_ = nullptr;
@@ -79,11 +81,18 @@ private:
     OutputFormat format_;
     std::size_t frameBytes_ = 8;
 
+    std::size_t targetFrames_ = 0; // the server's buffer, as it granted it
+
     // Player thread only.
     bool paused_ = true;
     bool startWanted_ = false; // the next write starts playing at once
-    std::size_t writtenSinceFlush_ = 0;
-    mutable std::optional<std::size_t> lastPending_; // the last figure the server's report gave
+    bool flushed_ = false;     // emptied since the last gesture
+    // Pending frames at the last gesture (open, flush, pause, resume), when,
+    // and frames written since: the bounds of what the server may report.
+    std::size_t base_ = 0;
+    std::int64_t baseNs_ = 0;
+    std::size_t written_ = 0;
+    mutable std::size_t lastPending_ = 0;
     float gainLeft_ = 1.0f;
     float gainRight_ = 1.0f;
 
