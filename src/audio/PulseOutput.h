@@ -15,9 +15,10 @@ namespace audio {
 // How deep the sound server's buffer for the station's stream is while
 // playing. A busy machine may keep the player thread off a core for a good
 // part of a second; the server, which plays from this buffer, then still has
-// sound to play.
+// sound to play. With 16 busy loops on 2 cores a quarter of a second still
+// broke now and then (gaps of up to 210 ms); half a second did not.
 struct PulseBuffer {
-    int targetMs = 250;
+    int targetMs = 500;
     // The server starts (and, after running dry, restarts) playing once this
     // much is queued; gestures start it at once whatever is queued.
     int startMs = 20;
