@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The position the player reports against the sound heard, on the PulseAudio
+# output with its deep buffer: idle, then with 16 busy loops, three times
+# each, into a PulseAudio null sink. See README.md.
+# Usage: run-position-bench.sh <bench_position> <data folder>
+set -euo pipefail
+bench=$(realpath "$1") data=$2
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$data"
+work=$(cd "$data" && pwd)/position
+rm -rf "$work"
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+. "$here/../tests/e2e/headless.sh"
+hogs=()
+cleanup() {
+  for h in "${hogs[@]}"; do kill "$h" 2>/dev/null || true; done
+  stop_headless
+}
+trap cleanup EXIT
+start_pulse "$work/pulse" 900
+
+# 20 ms of 1 kHz at half scale every 0.5 s, 30 s, from 0.25 s.
+sox -n -r 44100 -c 2 "$work/unit.wav" synth 0.02 sine 1000 vol 0.5 pad 0 0.48
+sox "$work/unit.wav" "$work/bursts.wav" repeat 59 pad 0.25 0
+lame --quiet -b 128 "$work/bursts.wav" "$work/bursts.mp3"
+
+for load in ${LOADS:-idle loops}; do
+  if [ "$load" = loops ]; then
+    for _ in $(seq 16); do
+      bash -c 'while :; do :; done' &
+      hogs+=($!)
+    done
+  fi
+  for round in $(seq ${ROUNDS:-3}); do
+    "$bench" "$work/bursts.mp3" capture.monitor >"$work/$load-$round.txt" 2>&1 || true
+    echo "$load, round $round: $(tail -n 1 "$work/$load-$round.txt")"
+  done
+  for h in "${hogs[@]}"; do kill "$h" 2>/dev/null || true; done
+  hogs=()
+done
