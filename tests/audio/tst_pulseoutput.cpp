@@ -33,7 +33,8 @@ class PulseOutputTest : public QObject {
 
 private Q_SLOTS:
     void init() {
-        if (qgetenv("VELLACOR_TEST_OUTPUT") != "pulse") QSKIP("needs a sound server (with_pulse.sh)");
+        if (qgetenv("VELLACOR_TEST_OUTPUT") != "pulse")
+            QSKIP("needs a sound server (with_pulse.sh)");
     }
 
     // Shorter than the server's start threshold, on its own: still played to
@@ -84,7 +85,8 @@ private Q_SLOTS:
         out.setPaused(false);
         QTest::qWait(30);
         out.flush();
-        QVERIFY2(out.pending() < std::size_t(kRate / 20), qPrintable(QString::number(out.pending())));
+        QVERIFY2(out.pending() < std::size_t(kRate / 20),
+                 qPrintable(QString::number(out.pending())));
         QVERIFY(out.writable() >= std::size_t(kRate / 5));
         QCOMPARE(writeSome(out, kRate / 100), std::size_t(kRate / 100));
         QTRY_COMPARE_WITH_TIMEOUT(out.pending(), std::size_t(0), 5000);
