@@ -249,8 +249,11 @@ std::size_t PulseOutput::write(const float* samples, std::size_t frames) {
     return frames;
 }
 
+// With the loop's lock held: the server starts playing now, and says soon
+// where it is (its last report is from before).
 void PulseOutput::trigger() {
     forget(pa_stream_trigger(stream_, nullptr, nullptr));
+    forget(pa_stream_update_timing_info(stream_, nullptr, nullptr));
     startWanted_ = false;
 }
 
