@@ -21,12 +21,15 @@ start_pulse() {
 }
 
 # start_xvfb <folder> <seconds>: a 1024x768x24 screen on a display Xvfb picks
-# itself (no clash with another one); exports DISPLAY, sets xvfb_pid.
+# itself (no clash with another one); exports DISPLAY, sets xvfb_pid. The
+# server never resets: by default it resets each time its last client leaves
+# (the xdpyinfo below, the accessibility bus's launcher), and a program
+# connecting at that moment is turned away ("could not connect to display").
 start_xvfb() {
   local dir=$1 limit=$2
   mkdir -p "$dir"
   rm -f "$dir/display"
-  timeout "$limit" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" \
+  timeout "$limit" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" \
     >"$dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
