@@ -270,7 +270,10 @@ check("click on the first title", first is not None and sec(first[0] - T('click'
       and burst_index(first) == 0,
       f"first burst {sec(first[0] - T('click')):.2f} s after, index {burst_index(first)}"
       if first else "nothing heard")
-lengths(T('click'), T('slower'), 1.0, "normal speed")
+# Lengths from the second burst on: the first one starts a new stream at the
+# sound server, and its monitor loses the first 15 to 20 ms of any new
+# stream (paplay's too: 0.481 to 0.496 s heard of a 0.5 s tone).
+lengths(first[1] if first else T('click'), T('slower'), 1.0, "normal speed")
 lengths(T('slower') + s(0.6), T('normal'), 0.7, "- three times: 70 %")
 run = [burst_index(b) for b in bursts if T('click') <= b[0] < T('normal')]
 check("70 %: the pitch kept", None not in run and run == list(range(run[0], run[0] + len(run))),
