@@ -39,13 +39,13 @@ struct Sample {
 class Listener {
 public:
     Listener(const char* source, Clock::time_point origin) : origin_(origin) {
-        pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+        pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, kRate, 1};
         pa_buffer_attr attr{};
         attr.maxlength = std::uint32_t(-1);
         attr.fragsize = kRate / 500 * 2; // 2 ms
         int error = 0;
-        pa_ = pa_simple_new(nullptr, "bench_position", PA_STREAM_RECORD, source, "monitor", &spec,
-                            nullptr, &attr, &error);
+        pa_ = pa_simple_new(nullptr, "bench_position", PA_STREAM_RECORD, source, "monitor",
+                            &sampleFormat, nullptr, &attr, &error);
         if (pa_) thread_ = std::thread([this] { run(); });
     }
     ~Listener() {

@@ -1,5 +1,7 @@
 #include "audio/PulseOutput.h"
 
+#include "audio/DeviceClock.h"
+
 #include <algorithm>
 #include <chrono>
 #include <pulse/pulseaudio.h>
@@ -26,12 +28,6 @@ private:
 
 void forget(pa_operation* op) {
     if (op) pa_operation_unref(op);
-}
-
-std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 pa_cvolume volumeFor(float left, float right, int channels) {
@@ -149,22 +145,23 @@ bool PulseOutput::open(const OutputFormat& format) {
 
     format_ = format;
     frameBytes_ = sizeof(float) * std::size_t(format.channels);
-    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, std::uint32_t(format.rate),
-                        static_cast<std::uint8_t>(format.channels)};
+    pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, std::uint32_t(format.rate),
+                                static_cast<std::uint8_t>(format.channels)};
     pa_channel_map map;
-    pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    pa_channel_map_init_auto(&map, sampleFormat.channels, PA_CHANNEL_MAP_DEFAULT);
 
     LoopLock lock(loop_);
     failed_ = false;
-    stream_ = pa_stream_new(context_, "Vellacor", &spec, &map);
+    stream_ = pa_stream_new(context_, "Vellacor", &sampleFormat, &map);
     if (!stream_) return false;
     pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
     pa_stream_set_underflow_callback(stream_, &PulseOutput::onUnderflow, this);
 
     pa_buffer_attr want;
     want.maxlength = std::uint32_t(-1);
-    want.tlength = std::uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_.targetMs) * 1000, &spec));
-    want.prebuf = std::uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_.startMs) * 1000, &spec));
+    want.tlength =
+        std::uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_.targetMs) * 1000, &sampleFormat));
+    want.prebuf = std::uint32_t(pa_usec_to_bytes(pa_usec_t(buffer_.startMs) * 1000, &sampleFormat));
     want.minreq = std::uint32_t(-1);
     want.fragsize = std::uint32_t(-1);
     // No latency adjustment: the server would trim the target to what the

@@ -48,7 +48,7 @@ public:
 
     // Connects to the server; false when none answers within `timeoutMs`.
     bool connect(int timeoutMs = 2000);
-    // The server's name and version, once connected ("pulseaudio 16.1").
+    // "PulseAudio (<server address>)", once connected.
     std::string serverName() const;
 
     bool open(const OutputFormat& format) override;

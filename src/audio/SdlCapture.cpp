@@ -1,5 +1,6 @@
 #include "audio/SdlCapture.h"
 
+#include "audio/DeviceClock.h"
 #include "audio/SdlAudio.h"
 
 #include <SDL.h>
@@ -8,12 +9,6 @@
 
 namespace audio {
 namespace {
-
-std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // A started device that has not called back for this long has stalled. Some
 // sources deliver in bursts of up to two seconds (PulseAudio's test tone).

@@ -1,5 +1,6 @@
 #include "audio/SdlOutput.h"
 
+#include "audio/DeviceClock.h"
 #include "audio/SdlAudio.h"
 #include "audio/Volume.h"
 
@@ -11,12 +12,6 @@
 
 namespace audio {
 namespace {
-
-std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // A device thread that has not called back for this long while playing has stalled.
 constexpr std::int64_t kStallNs = 2'000'000'000;

@@ -4,13 +4,9 @@
 
 namespace content {
 
-namespace {
-
 bool isScheme(const QUrl& url, const char* scheme) {
     return url.scheme().compare(QLatin1String(scheme), Qt::CaseInsensitive) == 0;
 }
-
-} // namespace
 
 PageReach pageReach(const QUrl& url, const QString& folder) {
     // The web, and what a page makes for itself (its blank frames, inline

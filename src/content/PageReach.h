@@ -18,4 +18,7 @@ enum class PageReach {
 // `folder` is the course folder; when empty, no file is inside.
 PageReach pageReach(const QUrl& url, const QString& folder);
 
+// Whether the address's scheme is `scheme` (letter case aside).
+bool isScheme(const QUrl& url, const char* scheme);
+
 } // namespace content

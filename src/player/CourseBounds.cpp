@@ -6,13 +6,7 @@
 
 namespace player {
 
-namespace {
-
-bool isScheme(const QUrl& url, const char* scheme) {
-    return url.scheme().compare(QLatin1String(scheme), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
+using content::isScheme;
 
 CourseBounds::Reach CourseBounds::reach(const QUrl& url) const {
     return content::pageReach(url, folder_);

@@ -49,7 +49,9 @@ trap cleanup EXIT
 HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export HOME XDG_RUNTIME_DIR
-start_pulse "$work/pulse" $((seconds + 90))
+# The server's folder lies in the shared one too, so that its socket is
+# reachable without opening any folder above it.
+start_pulse "$share/pulse" $((seconds + 90))
 start_xvfb "$work" $((seconds + 90))
 raw="$work/heard.raw"
 start_capture "$raw" 20
@@ -61,9 +63,8 @@ ln -s "$socket" "$share/run/pulse/native"
 chmod 700 "$share/run"
 if [ "$pupil" != "$(id -un)" ]; then
   chown -R "$pupil:" "$share/home" "$share/run"
-  # The server's socket, reachable through its folders (anyone may connect).
-  d=$(dirname "$socket")
-  while [ "$d" != / ]; do chmod o+x "$d"; d=$(dirname "$d"); done
+  # The server's socket, reachable through its own folders (anyone may connect).
+  chmod o+x "$share/pulse" "$(dirname "$socket")"
   as_pupil=(runuser -u "$pupil" --)
 else
   as_pupil=()
