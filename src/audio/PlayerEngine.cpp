@@ -3,7 +3,7 @@
 #include "audio/CueFile.h"
 #include "audio/NullOutput.h"
 #include "audio/Position.h"
-#include "audio/SystemOutput.h"
+#include "audio/SystemDevices.h"
 #include "learner/WebVtt.h"
 
 #include <algorithm>

@@ -3,32 +3,10 @@
 #include "audio/DeviceClock.h"
 
 #include <algorithm>
-#include <chrono>
 #include <pulse/pulseaudio.h>
-#include <thread>
 
 namespace audio {
 namespace {
-
-// Holds libpulse's loop lock for a scope.
-class LoopLock {
-public:
-    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) {
-        if (loop_) pa_threaded_mainloop_lock(loop_);
-    }
-    ~LoopLock() {
-        if (loop_) pa_threaded_mainloop_unlock(loop_);
-    }
-    LoopLock(const LoopLock&) = delete;
-    LoopLock& operator=(const LoopLock&) = delete;
-
-private:
-    pa_threaded_mainloop* loop_;
-};
-
-void forget(pa_operation* op) {
-    if (op) pa_operation_unref(op);
-}
 
 pa_cvolume volumeFor(float left, float right, int channels) {
     pa_cvolume v;
@@ -45,21 +23,13 @@ PulseOutput::PulseOutput(PulseBuffer buffer) : buffer_(buffer) {}
 
 PulseOutput::~PulseOutput() {
     close();
-    disconnect();
-}
-
-void PulseOutput::onContextState(pa_context* context, void* self) {
-    auto* out = static_cast<PulseOutput*>(self);
-    const pa_context_state_t s = pa_context_get_state(context);
-    if (s == PA_CONTEXT_FAILED || s == PA_CONTEXT_TERMINATED) out->failed_ = true;
-    pa_threaded_mainloop_signal(out->loop_, 0);
 }
 
 void PulseOutput::onStreamState(pa_stream* stream, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
     const pa_stream_state_t s = pa_stream_get_state(stream);
     if (s == PA_STREAM_FAILED || s == PA_STREAM_TERMINATED) out->failed_ = true;
-    pa_threaded_mainloop_signal(out->loop_, 0);
+    pa_threaded_mainloop_signal(out->context_.loop(), 0);
 }
 
 void PulseOutput::onUnderflow(pa_stream*, void* self) {
@@ -69,76 +39,23 @@ void PulseOutput::onUnderflow(pa_stream*, void* self) {
 }
 
 bool PulseOutput::connect(int timeoutMs) {
-    disconnect();
-    failed_ = false;
-    loop_ = pa_threaded_mainloop_new();
-    if (!loop_) return false;
-    pa_proplist* props = pa_proplist_new();
-    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Vellacor");
-    pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "io.github.vellacor.Vellacor");
-    pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "io.github.vellacor.Vellacor");
-    context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Vellacor", props);
-    pa_proplist_free(props);
-    if (!context_) {
-        disconnect();
-        return false;
-    }
-    pa_context_set_state_callback(context_, &PulseOutput::onContextState, this);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(loop_) < 0) {
-        disconnect();
-        return false;
-    }
-    // The state callback wakes this wait; a server that never answers does
-    // not hold the player thread longer than the timeout.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        {
-            LoopLock lock(loop_);
-            const pa_context_state_t s = pa_context_get_state(context_);
-            if (s == PA_CONTEXT_READY) return true;
-            if (!PA_CONTEXT_IS_GOOD(s)) break;
-        }
-        if (std::chrono::steady_clock::now() >= until) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    disconnect();
-    return false;
-}
-
-void PulseOutput::disconnect() {
-    if (loop_) pa_threaded_mainloop_stop(loop_);
-    if (context_) {
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
-        context_ = nullptr;
-    }
-    if (loop_) {
-        pa_threaded_mainloop_free(loop_);
-        loop_ = nullptr;
-    }
+    return context_.connect(timeoutMs);
 }
 
 std::string PulseOutput::serverName() const {
-    if (!context_) return {};
-    LoopLock lock(loop_);
-    std::string name = "PulseAudio";
-    const char* server = pa_context_get_server(context_);
-    if (server) name += std::string(" (") + server + ")";
-    return name;
+    return context_.serverName();
 }
 
-bool PulseOutput::contextReady() const {
-    return context_ && pa_context_get_state(context_) == PA_CONTEXT_READY;
+bool PulseOutput::gone() const {
+    return failed_ || context_.failed();
 }
 
 bool PulseOutput::open(const OutputFormat& format) {
     close();
     bool ready = false;
     {
-        LoopLock lock(loop_);
-        ready = contextReady();
+        PulseLock lock(context_.loop());
+        ready = context_.ready();
     }
     // The server may have gone and come back since: connect again.
     if (!ready && !connect()) return false;
@@ -150,9 +67,9 @@ bool PulseOutput::open(const OutputFormat& format) {
     pa_channel_map map;
     pa_channel_map_init_auto(&map, sampleFormat.channels, PA_CHANNEL_MAP_DEFAULT);
 
-    LoopLock lock(loop_);
+    PulseLock lock(context_.loop());
     failed_ = false;
-    stream_ = pa_stream_new(context_, "Vellacor", &sampleFormat, &map);
+    stream_ = pa_stream_new(context_.get(), "Vellacor", &sampleFormat, &map);
     if (!stream_) return false;
     pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
     pa_stream_set_underflow_callback(stream_, &PulseOutput::onUnderflow, this);
@@ -190,21 +107,19 @@ bool PulseOutput::open(const OutputFormat& format) {
 
 // With the loop's lock held: waits until the new stream is ready or failed.
 bool PulseOutput::waitStream(int timeoutMs) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        const pa_stream_state_t s = pa_stream_get_state(stream_);
-        if (s == PA_STREAM_READY) return true;
-        if (!PA_STREAM_IS_GOOD(s) || std::chrono::steady_clock::now() >= until) return false;
-        pa_threaded_mainloop_unlock(loop_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        pa_threaded_mainloop_lock(loop_);
-    }
+    context_.waitFor(
+        [this] {
+            return !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)) ||
+                   pa_stream_get_state(stream_) == PA_STREAM_READY;
+        },
+        timeoutMs);
+    return pa_stream_get_state(stream_) == PA_STREAM_READY;
 }
 
 void PulseOutput::close() {
     if (!stream_) return;
     {
-        LoopLock lock(loop_);
+        PulseLock lock(context_.loop());
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
         pa_stream_disconnect(stream_);
@@ -212,7 +127,7 @@ void PulseOutput::close() {
         stream_ = nullptr;
     }
     // A context that failed is made again by the next open().
-    if (failed_) disconnect();
+    if (gone()) context_.disconnect();
     paused_ = true;
 }
 
@@ -227,13 +142,13 @@ std::size_t PulseOutput::room() const {
 
 std::size_t PulseOutput::writable() const {
     if (!stream_) return 0;
-    LoopLock lock(loop_);
+    PulseLock lock(context_.loop());
     return room();
 }
 
 std::size_t PulseOutput::write(const float* samples, std::size_t frames) {
     if (!stream_ || frames == 0) return 0;
-    LoopLock lock(loop_);
+    PulseLock lock(context_.loop());
     frames = std::min(frames, room());
     if (frames == 0) return 0;
     if (pa_stream_write(stream_, samples, frames * frameBytes_, nullptr, 0, PA_SEEK_RELATIVE) < 0)
@@ -249,8 +164,8 @@ std::size_t PulseOutput::write(const float* samples, std::size_t frames) {
 // With the loop's lock held: the server starts playing now, and says soon
 // where it is (its last report is from before).
 void PulseOutput::trigger() {
-    forget(pa_stream_trigger(stream_, nullptr, nullptr));
-    forget(pa_stream_update_timing_info(stream_, nullptr, nullptr));
+    forgetOperation(pa_stream_trigger(stream_, nullptr, nullptr));
+    forgetOperation(pa_stream_update_timing_info(stream_, nullptr, nullptr));
     startWanted_ = false;
 }
 
@@ -261,7 +176,7 @@ void PulseOutput::trigger() {
 // for a moment after each gesture; paused, nothing moves.
 std::size_t PulseOutput::pending() const {
     if (!stream_) return 0;
-    LoopLock lock(loop_);
+    PulseLock lock(context_.loop());
     return pendingLocked();
 }
 
@@ -269,7 +184,7 @@ std::size_t PulseOutput::pendingLocked() const {
     const std::size_t most = base_ + written_;
     if (paused_) return most;
     // The server went away: nothing was heard since its last figure.
-    if (failed_) return std::min(most, lastPending_);
+    if (gone()) return std::min(most, lastPending_);
     const auto elapsed =
         std::size_t(std::max<std::int64_t>(0, nowNs() - baseNs_) * format_.rate / 1000000000);
     const std::size_t least = most > elapsed ? most - elapsed : 0;
@@ -304,18 +219,18 @@ void PulseOutput::rebase(std::size_t frames) {
 
 void PulseOutput::setPaused(bool paused) {
     if (!stream_ || paused_ == paused) return;
-    LoopLock lock(loop_);
+    PulseLock lock(context_.loop());
     rebase(pendingLocked());
     flushed_ = false;
     paused_ = paused;
-    forget(pa_stream_cork(stream_, paused ? 1 : 0, nullptr, nullptr));
+    forgetOperation(pa_stream_cork(stream_, paused ? 1 : 0, nullptr, nullptr));
     if (!paused) trigger();
 }
 
 void PulseOutput::flush() {
     if (!stream_) return;
-    LoopLock lock(loop_);
-    forget(pa_stream_flush(stream_, nullptr, nullptr));
+    PulseLock lock(context_.loop());
+    forgetOperation(pa_stream_flush(stream_, nullptr, nullptr));
     rebase(0);
     flushed_ = true;
     underflowNs_ = 0;
@@ -327,20 +242,20 @@ void PulseOutput::setGain(float left, float right) {
     gainLeft_ = left;
     gainRight_ = right;
     if (!stream_) return;
-    LoopLock lock(loop_);
+    PulseLock lock(context_.loop());
     applyGain();
 }
 
 // With the loop's lock held.
 void PulseOutput::applyGain() {
     const pa_cvolume volume = volumeFor(gainLeft_, gainRight_, format_.channels);
-    forget(pa_context_set_sink_input_volume(context_, pa_stream_get_index(stream_), &volume,
-                                            nullptr, nullptr));
+    forgetOperation(pa_context_set_sink_input_volume(context_.get(), pa_stream_get_index(stream_),
+                                                     &volume, nullptr, nullptr));
 }
 
 bool PulseOutput::lost() const {
     if (!stream_) return false;
-    return failed_.load();
+    return gone();
 }
 
 } // namespace audio

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "audio/AudioOutput.h"
+#include "audio/PulseContext.h"
 
 #include <atomic>
 #include <cstdint>
 #include <string>
 
-struct pa_context;
 struct pa_stream;
-struct pa_threaded_mainloop;
 
 namespace audio {
 
@@ -63,11 +62,9 @@ public:
     bool lost() const override;
 
 private:
-    static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     static void onUnderflow(pa_stream* stream, void* self);
-    void disconnect();
-    bool contextReady() const;
+    bool gone() const;
     bool waitStream(int timeoutMs);
     void applyGain();
     void trigger();
@@ -76,8 +73,7 @@ private:
     void rebase(std::size_t frames);
 
     PulseBuffer buffer_;
-    pa_threaded_mainloop* loop_ = nullptr;
-    pa_context* context_ = nullptr;
+    PulseContext context_;
     pa_stream* stream_ = nullptr;
     OutputFormat format_;
     std::size_t frameBytes_ = 8;
@@ -98,7 +94,7 @@ private:
     float gainRight_ = 1.0f;
 
     // Set by the loop thread.
-    std::atomic<bool> failed_{false};
+    std::atomic<bool> failed_{false};          // the stream failed
     std::atomic<bool> underflowSeen_{false};   // the server ran dry: restart it on the next write
     std::atomic<std::int64_t> underflowNs_{0}; // when, with nothing written since
 };

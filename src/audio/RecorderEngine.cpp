@@ -1,6 +1,6 @@
 #include "audio/RecorderEngine.h"
 
-#include "audio/SdlCapture.h"
+#include "audio/SystemDevices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@ void RecorderEngine::Take::append(const float* in, std::size_t n) {
 }
 
 void RecorderEngine::run() {
-    source_ = options_.capture ? options_.capture() : std::make_unique<SdlCapture>();
+    source_ = options_.capture ? options_.capture() : makeSystemCapture();
     probe();
     nextProbe_ = Clock::now() + options_.probePeriod;
 

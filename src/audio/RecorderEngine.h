@@ -17,7 +17,8 @@ namespace audio {
 
 // How a recorder is put together; every member has a default.
 struct RecorderOptions {
-    // Makes the capture source on the recorder's thread; null means SDL2.
+    // Makes the capture source on the recorder's thread; null means the
+    // system's (makeSystemCapture).
     CaptureFactory capture;
     std::chrono::milliseconds maxLength = kMaxRecording;
     // Period of the level events while recording.

@@ -3,7 +3,9 @@
 # no source but a null sink's monitor (no microphone: refused), then a test
 # tone as the default source, found without a restart. The tone is recorded
 # for 2 s and played back into the sink, whose capture must hold as much of
-# it; the source is then taken away while recording. Usage: e2e_record.sh <audio_record_voice>
+# it; the source is then taken away while recording. Through the capture the
+# program chooses, or SDL2's with VELLACOR_TEST_CAPTURE=sdl.
+# Usage: e2e_record.sh <audio_record_voice>
 set -u
 tool=$1
 

@@ -1,6 +1,10 @@
-// Records the default microphone through the recorder's SDL2 capture, as the
-// station does, then plays the recording through the player's SDL2 output.
+// Records the default microphone through the capture the station chooses
+// (VELLACOR_TEST_CAPTURE=sdl: SDL2's), then plays the recording through the
+// player's output.
 //   record_voice play <ms>  record <ms>, check it, play it; 0 when all went well
+//   record_voice soak <ms>  record <ms> of a steady tone and say what was lost:
+//                           the length kept against the time recorded, and the
+//                           breaks in the tone (a lost block jumps its phase)
 //   record_voice lose       record until the microphone is taken away; 0 when
 //                           what came before was kept and no microphone is left
 //   record_voice none <ms>  no microphone: Record refused, then one plugged in
@@ -9,50 +13,57 @@
 
 #include "audio/Mp3Player.h"
 #include "audio/SdlCapture.h"
+#include "audio/SystemDevices.h"
 #include "audio/VoiceRecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 // The program's capture, with the time of its first block taken.
 class TimedCapture final : public audio::CaptureSource {
 public:
-    explicit TimedCapture(std::atomic<qint64>* first) : first_(first) {}
+    explicit TimedCapture(std::atomic<qint64>* first)
+        : inner_(qgetenv("VELLACOR_TEST_CAPTURE") == "sdl" ? std::make_unique<audio::SdlCapture>()
+                                                           : audio::makeSystemCapture()),
+          first_(first) {}
     bool available() override {
         const qint64 t = clock().nsecsElapsed();
-        const bool on = inner_.available();
+        const bool on = inner_->available();
         std::fprintf(stderr, "  available %.1f ms\n", double(clock().nsecsElapsed() - t) / 1e6);
         return on;
     }
     int open(Sink sink) override {
         const qint64 t = clock().nsecsElapsed();
-        const int rate = inner_.open([this, sink = std::move(sink)](const float* s, std::size_t n) {
-            qint64 none = 0;
-            first_->compare_exchange_strong(none, clock().nsecsElapsed());
-            sink(s, n);
-        });
+        const int rate =
+            inner_->open([this, sink = std::move(sink)](const float* s, std::size_t n) {
+                qint64 none = 0;
+                first_->compare_exchange_strong(none, clock().nsecsElapsed());
+                sink(s, n);
+            });
         std::fprintf(stderr, "  open %.1f ms\n", double(clock().nsecsElapsed() - t) / 1e6);
         return rate;
     }
     void start() override {
         std::fprintf(stderr, "  start at %.1f ms\n", double(clock().nsecsElapsed()) / 1e6);
-        inner_.start();
+        inner_->start();
     }
-    void close() override { inner_.close(); }
-    bool lost() const override { return inner_.lost(); }
+    void close() override { inner_->close(); }
+    bool lost() const override { return inner_->lost(); }
     static QElapsedTimer& clock() {
         static QElapsedTimer c;
         return c;
     }
 
 private:
-    audio::SdlCapture inner_;
+    std::unique_ptr<audio::CaptureSource> inner_;
     std::atomic<qint64>* first_;
 };
 
@@ -65,6 +76,24 @@ std::size_t silent(const std::vector<float>& s) {
         if (run > 8) ++total;
     }
     return total;
+}
+
+// Breaks in a steady tone of `hz`: samples that the sine's own recurrence
+// (x[n+1] = 2 cos(w) x[n] - x[n-1]) does not predict, as where a block was
+// lost or repeated. Neighbouring misses count as one break.
+std::size_t breaks(const std::vector<float>& s, int rate, double hz) {
+    const double k = 2 * std::cos(2 * M_PI * hz / rate);
+    float peak = 0;
+    for (float v : s)
+        peak = std::max(peak, std::abs(v));
+    std::size_t count = 0, last = 0;
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        const double guess = k * s[i - 1] - s[i - 2];
+        if (std::abs(guess - s[i]) <= 0.02 * peak) continue;
+        if (last == 0 || i - last > 4) ++count;
+        last = i;
+    }
+    return count;
 }
 
 double pitch(const std::vector<float>& s, int rate) {
@@ -117,8 +146,9 @@ int main(int argc, char** argv) {
         started = TimedCapture::clock().nsecsElapsed();
         std::printf("recording at %d Hz\n", rate);
         std::fflush(stdout);
+        if (mode == QLatin1String("soak")) std::fprintf(stderr, "  soaking %d ms\n", ms);
         if (mode != QLatin1String("lose"))
-            QTimer::singleShot(ms, &app, [&] {
+            QTimer::singleShot(ms, Qt::PreciseTimer, &app, [&] {
                 stopped = TimedCapture::clock().nsecsElapsed();
                 recorder.StopRecording();
             });
@@ -147,6 +177,14 @@ int main(int argc, char** argv) {
                          const double most = double(stopped - asked) / 1e9;
                          const double least = double(stopped - started) / 1e9 - 0.15;
                          std::printf("%.3f s from Record to StopRecording\n", most);
+                         if (mode == QLatin1String("soak")) {
+                             std::printf("soak: %.3f s kept of %.3f s recorded, %zu breaks in "
+                                         "the tone\n",
+                                         seconds, double(stopped - started) / 1e9,
+                                         clip.empty() ? 0 : breaks(*clip.samples, clip.rate, 440));
+                             std::fflush(stdout);
+                             return QCoreApplication::exit(0);
+                         }
                          if (why != audio::RecordingEnd::Asked || seconds > most ||
                              seconds < least || std::abs(hz - 440) > 4.4)
                              return void(fail("not what was heard"));
@@ -159,7 +197,7 @@ int main(int argc, char** argv) {
     });
     QObject::connect(&player, &audio::AudioPlayer::NotifyNack, &app,
                      [](audio::Command, qint16) { fail("the clip was refused"); });
-    QTimer::singleShot(20000, &app, [] { fail("timed out"); });
+    QTimer::singleShot(ms + 20000, &app, [] { fail("timed out"); });
     try {
         player.Init();
         player.SetOutputVolume(50, 100, 100);
