@@ -126,6 +126,12 @@ void checkSettings(const QString& base, Report& report) {
         addProblem(report, Severity::Warning, "settings-unreadable", report.settingsFile,
                    QStringLiteral("le fichier ne peut pas être lu (droits, ou plus de 1 Mo) : "
                                   "chaque réglage prend sa valeur par défaut"));
+    else if (!ini.isText())
+        addProblem(report, Severity::Warning, "settings-not-text", report.settingsFile,
+                   QStringLiteral("le fichier n'est pas du texte que la station sait lire "
+                                  "(UTF-16 ou binaire) : les réglages qu'elle n'y trouve pas "
+                                  "prennent leur valeur par défaut ; enregistrez-le en ANSI "
+                                  "(Windows-1252) ou en UTF-8"));
 
     using namespace content::settings;
     for (const Key& k : kInReadingOrder) {
@@ -134,6 +140,11 @@ void checkSettings(const QString& base, Report& report) {
         key.key = QString::fromLatin1(k.name);
         key.fromFile = isWritten(ini, k);
         key.value = read(ini, k);
+        if (ini.wasCut(key.section, key.key))
+            addProblem(report, Severity::Warning, "value-cut", key.key,
+                       QStringLiteral("la valeur a plus de %1 caractères : la station n'en "
+                                      "garde que les %1 premiers")
+                           .arg(content::IniFile::kMaxValueLength));
         report.keys.push_back(key);
     }
     auto at = [&report](const Key& k) -> KeyReport& {

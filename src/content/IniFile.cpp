@@ -62,11 +62,14 @@ IniFile IniFile::load(const QString& path) {
 IniFile IniFile::parse(const QByteArray& bytes) {
     IniFile ini;
     ini.readable_ = true;
+    ini.text_ =
+        !bytes.startsWith("\xff\xfe") && !bytes.startsWith("\xfe\xff") && !bytes.contains('\0');
     const QString text = decodeSettingsText(bytes);
 
     // Null before any section and in a repeated one. Set again right after
     // every insertion into sections_, which may move the sections.
     Section* current = nullptr;
+    QString currentName;
     forEachLine(text, [&](QStringView raw) {
         const QStringView line = trimBlanks(raw);
         if (line.isEmpty() || line.front() == u';') return;
@@ -76,6 +79,7 @@ IniFile IniFile::parse(const QByteArray& bytes) {
             if (close >= 0) name = name.first(close);
             const QString folded = trimBlanks(name).toString().toCaseFolded();
             current = ini.sections_.contains(folded) ? nullptr : &ini.sections_[folded];
+            currentName = folded;
             return;
         }
         if (!current) return;
@@ -83,7 +87,10 @@ IniFile IniFile::parse(const QByteArray& bytes) {
         if (eq < 0) return;
         const QString key = trimBlanks(line.first(eq)).toString().toCaseFolded();
         if (current->contains(key)) return; // the first line of a key wins
-        current->insert(key, cutValue(unquote(trimBlanks(line.sliced(eq + 1)))).toString());
+        const QStringView value = unquote(trimBlanks(line.sliced(eq + 1)));
+        const QStringView kept = cutValue(value);
+        if (kept.size() < value.size()) ini.cut_.insert(cutName(currentName, key));
+        current->insert(key, kept.toString());
     });
     return ini;
 }
@@ -94,6 +101,14 @@ QString IniFile::readString(QStringView section, QStringView key,
     if (sec == sections_.cend()) return defaultValue;
     const auto value = sec->constFind(key.toString().toCaseFolded());
     return value == sec->cend() ? defaultValue : *value;
+}
+
+QString IniFile::cutName(QStringView section, QStringView key) {
+    return section.toString().toCaseFolded() + u'\n' + key.toString().toCaseFolded();
+}
+
+bool IniFile::wasCut(QStringView section, QStringView key) const {
+    return cut_.contains(cutName(section, key));
 }
 
 bool IniFile::contains(QStringView section, QStringView key) const {

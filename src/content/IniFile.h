@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -36,12 +37,21 @@ public:
     // True when the file gives the key a value (the empty text included).
     bool contains(QStringView section, QStringView key) const;
     bool readable() const { return readable_; }
+    // False when the bytes are no text the reader decodes: UTF-16 (its byte
+    // order mark) or binary (NUL bytes). Such a file still parses, to little.
+    bool isText() const { return text_; }
+    // True when the key's value was longer than kMaxValueLength and was cut.
+    bool wasCut(QStringView section, QStringView key) const;
 
 private:
     using Section = QHash<QString, QString>; // case-folded key -> value
 
+    static QString cutName(QStringView section, QStringView key);
+
     QHash<QString, Section> sections_; // by case-folded name
+    QSet<QString> cut_;                // cutName() of the keys whose value was cut
     bool readable_ = false;
+    bool text_ = true;
 };
 
 } // namespace content

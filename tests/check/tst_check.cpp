@@ -429,6 +429,20 @@ private Q_SLOTS:
             << QByteArrayList{"A/a.mp3"} << QByteArray("[General]\nadresse_auteurs=profs")
             << "bad-mail-address"
             << "adresse_auteurs";
+        QTest::newRow("settings in UTF-16")
+            << QByteArrayList{"A/a.mp3"}
+            << QByteArray("\xff\xfe[\0T\0i\0t\0r\0e\0s\0]\0\r\0\n\0", 22) << "settings-not-text"
+            << "lurn.ini";
+        QTest::newRow("binary settings") << QByteArrayList{"A/a.mp3"}
+                                         << QByteArray("\x7f"
+                                                       "ELF\x02\x01\0\0[General]",
+                                                       17)
+                                         << "settings-not-text"
+                                         << "lurn.ini";
+        QTest::newRow("value longer than kept")
+            << QByteArrayList{"A/a.mp3"}
+            << QByteArray("[Titres]\nprincipal=") + QByteArray(2048, 'a') << "value-cut"
+            << "principal";
         QTest::newRow("sentence file refused")
             << QByteArrayList{"A/a.mp3", "A/a.vtt"} << QByteArray() << "bad-vtt"
             << "A";

@@ -130,6 +130,10 @@ void TestIniFile::cutAfter2047Characters() {
     QCOMPARE(read(ini, "s", "exact"), QString::fromLatin1(a2047));
     QCOMPARE(read(ini, "s", "long"), QString::fromLatin1(a2047));
     QCOMPARE(read(ini, "s", "quoted"), QString::fromLatin1(a2047)); // quotes go first
+    QVERIFY(!ini.wasCut(u"s", u"exact"));
+    QVERIFY(ini.wasCut(u"S", u"LONG")); // names in any letter case, as read
+    QVERIFY(!ini.wasCut(u"s", u"quoted"));
+    QVERIFY(!ini.wasCut(u"s", u"absent"));
 
     // Characters, not bytes nor UTF-16 units: 2048 euro signs in UTF-8, then
     // a character outside the basic plane right at the cut.
@@ -142,6 +146,8 @@ void TestIniFile::cutAfter2047Characters() {
     QCOMPARE(read(utf8, "s", "euro"), QString(2047, QChar(0x20AC)));
     QCOMPARE(read(utf8, "s", "pair"),
              QString(2046, u'a') + QString::fromUtf8(clef)); // 2048 units, 2047 characters
+    QVERIFY(utf8.wasCut(u"s", u"euro"));
+    QVERIFY(utf8.wasCut(u"s", u"pair"));
 }
 
 void TestIniFile::encodings_data() {
@@ -169,6 +175,7 @@ void TestIniFile::encodings() {
     // With a byte order mark, which is never part of the first line.
     const IniFile bom = IniFile::parse("\xef\xbb\xbf" + file);
     QCOMPARE(read(bom, "s", "k"), expected);
+    QVERIFY(bom.isText());
 }
 
 void TestIniFile::windows1252Table() {
@@ -224,8 +231,12 @@ void TestIniFile::binaryFileGivesDefaults() {
     TempTree tree;
     const IniFile ini = loadBytes(tree, noise + "\n[s]\nk=after noise\n");
     QVERIFY(ini.readable());
+    QVERIFY(!ini.isText());
     QCOMPARE(read(ini, "General", "page_accueil"), kDefault);
     QCOMPARE(read(ini, "s", "k"), QStringLiteral("after noise"));
+    // UTF-16, which a teacher's editor may save: no text the reader decodes.
+    QVERIFY(!IniFile::parse(QByteArray("\xff\xfe[\0s\0]\0", 8)).isText());
+    QVERIFY(!IniFile::parse(QByteArray("\xfe\xff\0[\0s\0]", 8)).isText());
 
     // The test program itself: a real binary.
     const IniFile exe = IniFile::load(
