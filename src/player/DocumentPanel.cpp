@@ -12,10 +12,12 @@
 
 #include <QChildEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -77,8 +79,9 @@ protected:
 
 // The print dialog keeps printers and "print to PDF", but its file name is a
 // plain text field: its "..." button and the name's completion would browse
-// the machine, and the file dialog deletes and makes folders.
-void withoutFileBrowsing(QPrintDialog& dialog) {
+// the machine, and the file dialog deletes and makes folders. The name is the
+// pupil's to edit, the folder (that of `offered`) is not.
+void withoutFileBrowsing(QPrintDialog& dialog, const QString& offered) {
     // The dialog shows the button again as it comes up and with each printer
     // chosen: it goes as soon as it shows, and its press leads nowhere.
     for (auto* browse : dialog.findChildren<QToolButton*>(QStringLiteral("fileBrowser"))) {
@@ -86,15 +89,36 @@ void withoutFileBrowsing(QPrintDialog& dialog) {
         browse->hide();
         browse->installEventFilter(new StaysHidden(browse));
     }
-    for (auto* name : dialog.findChildren<QLineEdit*>(QStringLiteral("filename")))
+    for (auto* name : dialog.findChildren<QLineEdit*>(QStringLiteral("filename"))) {
         name->setCompleter(nullptr);
+        // What is typed becomes a file of the offered folder before the dialog
+        // looks at it: on accepting, it opens the file named to see that it
+        // can be written, which would make a file wherever the field pointed.
+        QObject::connect(name, &QLineEdit::editingFinished, name, [name, offered] {
+            const QString target = player::pdfTarget(name->text(), offered);
+            if (name->text() != target) name->setText(target);
+        });
+    }
+}
+
+// A private folder for what the page engine writes even off the record (a
+// page's IndexedDB, its cache's scratch files), removed at exit: otherwise
+// it lands in the pupil's home folder.
+QString privateWebFolder() {
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vellacor-web-XXXXXX"));
+    return folder.isValid() ? folder.path() : QString();
 }
 
 } // namespace
 
 void TPlayerForm::prepareViewer() {
-    // A profile with no storage name is off the record: nothing on disk.
+    // A profile with no storage name is off the record: no history, cookies
+    // or storage kept from one pupil to the next.
     viewerProfile_ = new QWebEngineProfile(this);
+    if (const QString folder = privateWebFolder(); !folder.isEmpty()) {
+        viewerProfile_->setPersistentStoragePath(folder + QStringLiteral("/data"));
+        viewerProfile_->setCachePath(folder + QStringLiteral("/cache"));
+    }
     viewerProfile_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     courseBounds_ = std::make_shared<player::CourseBounds>();
     viewerProfile_->setUrlRequestInterceptor(
@@ -175,15 +199,17 @@ void TPlayerForm::SpeedButton7Click() {
 // vectors with selectable text; a printer gets the page rasterised.
 void TPlayerForm::SpeedButton6Click() {
     if (printing_) return;
-    player::offerOutputFile(
-        printer(),
-        player::defaultPdfPath(player::pageName(WB->title(), WB->url()), player::pdfFolders()));
+    const QString offered =
+        player::defaultPdfPath(player::pageName(WB->title(), WB->url()), player::pdfFolders());
+    player::offerOutputFile(printer(), offered);
     QPrintDialog dialog(&printer(), this);
-    withoutFileBrowsing(dialog);
+    withoutFileBrowsing(dialog, offered);
     if (dialog.exec() != QDialog::Accepted) return;
-    const QPrinter& target = printer();
+    QPrinter& target = printer();
     const bool toFile =
         target.outputFormat() == QPrinter::PdfFormat && !target.outputFileName().isEmpty();
+    // Also for a name set without editing it.
+    if (toFile) target.setOutputFileName(player::pdfTarget(target.outputFileName(), offered));
     printShownPage(!toFile);
 }
 

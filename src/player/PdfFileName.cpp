@@ -113,6 +113,12 @@ QStringList pdfFolders() {
             QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), QDir::tempPath()};
 }
 
+QString pdfTarget(const QString& typed, const QString& offered) {
+    QString name = typed;
+    name.replace(u'\\', u'/');
+    return QFileInfo(offered).absoluteDir().filePath(pdfFileName(name.section(u'/', -1)));
+}
+
 void offerOutputFile(QPrinter& printer, const QString& path) {
     // QPrinter::setOutputFileName would also switch a printer to PDF output:
     // the name goes to the print engine alone. The print dialog shows it, and

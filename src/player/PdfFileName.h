@@ -26,6 +26,12 @@ QString defaultPdfPath(const QString& name, const QStringList& folders);
 // folder, the Desktop, the temporary folder.
 QStringList pdfFolders();
 
+// Where a PDF is written when the pupil typed `typed` in the print dialog's
+// name field for the file offered at `offered`: in the offered file's folder,
+// whatever folder was typed ("..", another folder, a full path), under the
+// typed name made safe (pdfFileName, the ".pdf" typed or not).
+QString pdfTarget(const QString& typed, const QString& offered);
+
 // Offers `path` as the printer's output file name, changing nothing else:
 // neither the printer nor the output format the pupil chose. Writes nothing.
 void offerOutputFile(QPrinter& printer, const QString& path);

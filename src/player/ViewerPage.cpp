@@ -2,6 +2,7 @@
 
 #include "player/CourseBounds.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QTimer>
 #include <QWebEngineScript>
@@ -170,6 +171,13 @@ void ViewerPage::javaScriptAlert(const QUrl& /*securityOrigin*/, const QString& 
 }
 
 bool ViewerPage::javaScriptConfirm(const QUrl& /*securityOrigin*/, const QString& msg) {
+    // The engine asks through here, in its own words, whether a page that
+    // wants to stay (its beforeunload) may be left: the station always
+    // leaves it, or a page could hold the pupil there.
+    if (msg == QCoreApplication::translate("QWebEnginePage",
+                                           "Are you sure you want to leave this page? Changes "
+                                           "that you made may not be saved."))
+        return true;
     pageSays(msg);
     return false;
 }

@@ -47,12 +47,18 @@ template <typename Dialog, typename Answer> void answerDialog(Answer answer) {
 }
 
 // Chooses "Print to file" in the print dialog with this output file.
-void printToFile(const QString& pdf) {
-    answerDialog<QPrintDialog>([pdf](QPrintDialog* dialog) {
+// Answers the next print dialog with a PDF file named `file`, and returns
+// where it lands: in the folder the dialog offers, the temporary folder here
+// (the test's home has no Documents or Desktop folder).
+QString printToFile(const QString& file) {
+    const QString pdf = QDir::temp().filePath(file);
+    QFile::remove(pdf);
+    answerDialog<QPrintDialog>([file](QPrintDialog* dialog) {
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        if (name) name->setText(pdf);
+        if (name) name->setText(file);
         dialog->accept();
     });
+    return pdf;
 }
 
 QString pdfText(const QString& pdf, const QStringList& extra = {}) {
@@ -339,14 +345,14 @@ private Q_SLOTS:
         const Station s = startStationIn(root_);
         s.form->AfficherPage(path("jaquette.htm"));
         QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
-        QTemporaryDir out;
-        const QString pdf = out.filePath(QStringLiteral("page.pdf"));
         QSignalSpy done(s.form.get(), &TPlayerForm::printingDone);
-        printToFile(pdf);
+        const QString pdf = printToFile(QStringLiteral("vellacor-documentpanel-page.pdf"));
         QTest::mouseClick(s.form->SpeedButton6, Qt::LeftButton);
         QVERIFY(done.count() == 1 || done.wait(kPageWait));
         QCOMPARE(done.first().first().toBool(), true);
-        QVERIFY(pdfText(pdf).contains(QStringLiteral("JACKET")));
+        const QString text = pdfText(pdf);
+        QFile::remove(pdf);
+        QVERIFY(text.contains(QStringLiteral("JACKET")));
         QVERIFY(errors_.isEmpty());
     }
 
@@ -362,15 +368,14 @@ private Q_SLOTS:
         QTest::mouseClick(s.form->SpeedButton7, Qt::LeftButton);
         QCOMPARE(s.form->printer().pageLayout().orientation(), QPageLayout::Landscape);
 
-        QTemporaryDir out;
-        const QString pdf = out.filePath(QStringLiteral("landscape.pdf"));
         QSignalSpy done(s.form.get(), &TPlayerForm::printingDone);
-        printToFile(pdf);
+        const QString pdf = printToFile(QStringLiteral("vellacor-documentpanel-landscape.pdf"));
         QTest::mouseClick(s.form->SpeedButton6, Qt::LeftButton);
         QVERIFY(done.count() == 1 || done.wait(kPageWait));
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY(info.waitForFinished(10000));
+        QFile::remove(pdf);
         const QString report = QString::fromUtf8(info.readAllStandardOutput());
         const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)"));
         const auto match = size.match(report);
@@ -380,6 +385,13 @@ private Q_SLOTS:
 };
 
 int main(int argc, char* argv[]) {
+    // A home of the test's own, with no Documents or Desktop folder: a PDF is
+    // offered in the temporary folder.
+    QTemporaryDir home;
+    if (!home.isValid()) return 1;
+    qputenv("HOME", home.path().toLocal8Bit());
+    for (const char* name : {"XDG_DOCUMENTS_DIR", "XDG_DESKTOP_DIR", "XDG_CONFIG_HOME"})
+        qunsetenv(name);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     player::drawPagesInSoftware();
     QApplication application(argc, argv);

@@ -357,6 +357,25 @@ window.answers = [confirm('Sûr ?'), prompt('Ton nom ?', 'x')];
         QVERIFY(modals.seen.isEmpty());
     }
 
+    // A page that asks to stay when left (beforeunload), after the pupil
+    // clicked in it, never keeps the station from moving on.
+    void aPageCannotRefuseToBeLeft() {
+        ModalCatcher modals;
+        writeFile(course_, u"stay.htm"_qs,
+                  "<html><body><p>STAY</p><input id='field' style='width:300px;height:60px'>"
+                  "<script>window.addEventListener('beforeunload', function (e) {"
+                  " e.preventDefault(); e.returnValue = 'Reste ici'; return 'Reste ici'; });"
+                  "</script></body></html>");
+        const Station s = shown();
+        showPage(s, "stay.htm", u"STAY"_qs);
+        clickElement(s, u"field"_qs); // the engine asks only once the page was used
+        QTest::qWait(300);
+        s.form->AfficherPage(course_ + u"/home.htm"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), u"HOME"_qs, kPageWait);
+        QVERIFY2(modals.seen.isEmpty(), qPrintable(modals.seen.join(u", "_qs)));
+        QVERIFY(noticeText(s).isEmpty());
+    }
+
     // A page's file input opens no file dialog.
     void fileInputsOpenNoDialog() {
         ModalCatcher modals;

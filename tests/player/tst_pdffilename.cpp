@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -166,6 +167,68 @@ private Q_SLOTS:
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (writable) QSKIP("this user writes every folder (root)");
         QCOMPARE(path, desktop + QStringLiteral("/x.pdf"));
+    }
+
+    // The pupil edits the name, never the folder: whatever folder is typed,
+    // the PDF goes to the one offered.
+    void typedFolderIsIgnored_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("a name") << QStringLiteral("Ma page") << QStringLiteral("Ma page.pdf");
+        QTest::newRow("the name offered")
+            << home() + QStringLiteral("/Docs/Unit.pdf") << QStringLiteral("Unit.pdf");
+        QTest::newRow("another folder")
+            << QStringLiteral("/etc/cron.d/tache.pdf") << QStringLiteral("tache.pdf");
+        QTest::newRow("up and out") << QStringLiteral("../../../x") << QStringLiteral("x.pdf");
+        QTest::newRow("Windows separators")
+            << QStringLiteral("..\\..\\x.PDF") << QStringLiteral("x.pdf");
+        QTest::newRow("a folder alone") << QStringLiteral("/tmp/") << QStringLiteral("page.pdf");
+        QTest::newRow("dots alone") << QStringLiteral("..") << QStringLiteral("page.pdf");
+        QTest::newRow("nothing") << QString() << QStringLiteral("page.pdf");
+    }
+    void typedFolderIsIgnored() {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        const QString offered = home() + QStringLiteral("/Docs/Unit.pdf");
+        QCOMPARE(player::pdfTarget(typed, offered), home() + QStringLiteral("/Docs/") + file);
+    }
+
+    // Through the station's print dialog: a path typed into another folder
+    // prints into the folder offered, and nothing is written where it pointed.
+    void printingKeepsTheOfferedFolder() {
+        QDir(home() + QStringLiteral("/Documents")).removeRecursively();
+        QVERIFY(QDir(home()).mkpath(QStringLiteral("Documents")));
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const Station s = startStationIn(content_.path());
+        s.form->AfficherPage(content_.filePath(QStringLiteral("Lesson.2.htm")));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("PAGE"), kPageWait);
+
+        QSignalSpy done(s.form.get(), &TPlayerForm::printingDone);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            auto* name =
+                dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
+            if (!name) return;
+            poll.stop();
+            name->setText(elsewhere.filePath(QStringLiteral("copie.pdf")));
+            dialog->accept();
+        });
+        poll.start(20);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        watchdog.start(kPageWait);
+        QTest::mouseClick(s.form->SpeedButton6, Qt::LeftButton);
+        poll.stop();
+        QVERIFY(done.count() == 1 || done.wait(kPageWait));
+        QCOMPARE(done.first().first().toBool(), true);
+        QVERIFY(filesUnder(elsewhere.path()).isEmpty());
+        QCOMPARE(filesUnder(home() + QStringLiteral("/Documents")),
+                 QStringList{home() + QStringLiteral("/Documents/copie.pdf")});
     }
 
     // Only the file name changes: neither the format nor the printer chosen.

@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineProfile>
 #include <QtTest>
 
 namespace {
@@ -43,8 +44,7 @@ class TestViewerDisk : public QObject {
 private Q_SLOTS:
     void sessionWritesNothing() {
         QTemporaryDir content;
-        QTemporaryDir out;
-        QVERIFY(content.isValid() && out.isValid());
+        QVERIFY(content.isValid());
         writeFile(content.path(), QStringLiteral("lurn.ini"),
                   "[General]\npage_accueil=home.htm\npage_infos=infos.htm\n");
         writeFile(content.path(), QStringLiteral("home.htm"),
@@ -60,12 +60,17 @@ private Q_SLOTS:
             s.form->show();
             QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
             QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME"), 10000);
+            // Its storage in a private folder, and still nothing kept.
+            QVERIFY(s.form->WB->page()->profile()->isOffTheRecord());
             QTest::mouseClick(s.form->Binfos, Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("INFOS"), 10000);
             QTest::mouseClick(s.form->SpeedButton3, Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME"), 10000);
 
-            const QString pdf = out.filePath(QStringLiteral("page.pdf"));
+            // The PDF goes to the folder offered: with no Documents or Desktop
+            // folder in this home, the temporary folder.
+            const QString pdf = QDir::temp().filePath(QStringLiteral("vellacor-viewerdisk.pdf"));
+            QFile::remove(pdf);
             QSignalSpy done(s.form.get(), &TPlayerForm::printingDone);
             QTimer::singleShot(200, [pdf] {
                 auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
@@ -77,6 +82,7 @@ private Q_SLOTS:
             QTest::mouseClick(s.form->SpeedButton6, Qt::LeftButton);
             QVERIFY(done.count() == 1 || done.wait(10000));
             QVERIFY(QFileInfo::exists(pdf));
+            QFile::remove(pdf);
         }
         ui::setErrorPresenter({});
 
