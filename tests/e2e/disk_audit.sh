@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # A whole session of the built station under strace, on a copy of the demo
-# content, under Xvfb (1024x768) with a PulseAudio null sink: start, play the
+# content, under Xvfb (1024x768) with a PulseAudio null sink: start on a home
+# page that uses every storage a page can reach (storage_page.js), play the
 # first album (heard), record the microphone (a test tone) with r, hear it
 # with v, compare it with the model sentence with c (each heard), the
-# information page and back, print the page shown to
-# a PDF file through the print dialog, the about box opened and closed, quit.
-# The station and its page renderers must write no file but that PDF, the
-# temporary folder (TMPDIR), the runtime folder (XDG_RUNTIME_DIR) and devices;
-# HOME and the content folder must be left as they were.
+# information page and back, print the page shown to a PDF file through the
+# print dialog, the page setup dialog opened and closed, the about box opened
+# and closed, quit. Then a second start through the folder picker
+# (--choose-folder), quit.
+# The station and its page renderers must write no file but that PDF (in
+# HOME's Documents folder, wherever its name field pointed), the temporary
+# folder (TMPDIR), the runtime folder (XDG_RUNTIME_DIR) and devices; HOME but
+# for that PDF, and the content folder, must be left as they were.
 # Usage: disk_audit.sh <vellacor> <work folder>
 set -euo pipefail
 trap 'echo "failed at line $LINENO: $BASH_COMMAND"; show_windows' ERR
 show_windows() {
+  import -window root "$work/screen.png" 2>/dev/null && echo "the screen: $work/screen.png"
   echo "station pid: ${app:-none}; windows on the screen:"
   xwininfo -root -children 2>/dev/null | grep '^ *0x' || true
   for w in $(xdotool search --name . 2>/dev/null); do
@@ -24,10 +29,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
-content="$work/content" pdf="$work/out/page.pdf"
-mkdir -p "$work/home" "$work/run" "$work/tmp" "$work/out" "$work/pulse/home" "$work/pulse/run"
+# The PDF is asked for in another folder: it lands in the Documents folder
+# all the same, under the name typed.
+content="$work/content" typed="$work/out/page.pdf" pdf="$work/home/Documents/page.pdf"
+mkdir -p "$work/home/Documents" "$work/run" "$work/tmp" "$work/out" "$work/pulse/home" "$work/pulse/run"
 chmod 700 "$work/run" "$work/pulse/run"
 cp -r "$here/../../demo" "$content"
+cp "$here/storage_page.js" "$content/"
+sed -i 's|</body>|<script src="storage_page.js"></script></body>|' "$content/accueil.htm"
 
 now_ms() { date +%s%3N; }
 # wait_for <seconds> <what> <command...>: polls the command until it succeeds.
@@ -99,7 +108,11 @@ want="$work/control/d $work/control/d/f $work/control/d/g $work/control/d/h $wor
 
 # Sizes and modification times of every file and folder.
 listing() { find "$1" -printf '%P %y %s %T@\n' | sort; }
-listing "$HOME" >"$work/home.before"
+# HOME less the printed PDF and the time its folder changed.
+home_listing() {
+  listing "$HOME" | grep -v '^Documents/page\.pdf ' | sed 's/^\(Documents d [0-9]*\) .*/\1/'
+}
+home_listing >"$work/home.before"
 listing "$content" >"$work/content.before"
 
 (cd "$content" && exec "${traced[@]}" "$work/trace.log" "$program") >"$work/station.log" 2>&1 &
@@ -146,11 +159,20 @@ PY
 # The station's capture stream on the test tone has closed.
 capture_closed() { ! pactl list short source-outputs | awk '{ print $2 }' | grep -qx "$mic_index"; }
 
+# The colour of the screen's pixel at x y, as #RRGGBB.
+pixel() {
+  import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null |
+    grep -o '#[0-9A-F]\{6\}\b' | head -n 1
+}
+mark_shown() { [ "$(pixel 310 95)" = "#00FF00" ]; }
+
 wait_for 20 "the station under strace" station_found
 wait_for 90 "the main window" window_count 1
 main=$(windows)
 echo "window shown"
-sleep 5
+wait_for 30 "the home page's storage used (its green mark)" mark_shown || { echo "seen: $(pixel 310 95)"; exit 1; }
+echo "the home page stored its data"
+sleep 3
 
 # Play the first album.
 mark=$(samples)
@@ -190,14 +212,24 @@ sleep 2
 click 462 73
 wait_for 30 "the print dialog" window_count 2
 sleep 1
-xdotool key alt+f sleep 0.3 key ctrl+a sleep 0.2 type --delay 20 "$pdf"
+xdotool key alt+f sleep 0.3 key ctrl+a sleep 0.2 type --delay 20 "$typed"
 sleep 0.5
 xdotool key Return
 wait_for 60 "the PDF file" test -s "$pdf"
 wait_for 10 "the print dialog to close" window_count 1
 sleep 3
 head -c 5 "$pdf" | grep -q '%PDF-' || { echo "$pdf is not a PDF file"; exit 1; }
+[ -z "$(ls -A "$work/out")" ] || { echo "written where the name field pointed: $(ls -A "$work/out")"; exit 1; }
 echo "printed $(stat -c %s "$pdf") bytes"
+
+# The page setup dialog, closed with Escape.
+click 438 73
+wait_for 30 "the page setup dialog" window_count 2
+sleep 1
+xdotool key Escape
+wait_for 10 "the page setup dialog to close" window_count 1
+echo "page setup dialog opened and closed"
+sleep 1
 
 # The about box, closed with its FERMER button.
 click 921 73
@@ -222,11 +254,36 @@ wait "$tracer" && status=0 || status=$?
 tracer=
 [ "$status" -eq 0 ] || { echo "exit status $status"; tail -n 20 "$work/station.log"; exit 1; }
 
-listing "$HOME" >"$work/home.after"
+# The folder picker: the course's folder typed in its file name field.
+(cd "$work" && exec "${traced[@]}" "$work/trace-picker.log" "$program" --choose-folder) \
+  >"$work/station-picker.log" 2>&1 &
+tracer=$!
+wait_for 20 "the station under strace" station_found
+wait_for 60 "the folder picker" window_count 1
+sleep 2
+xdotool key ctrl+a sleep 0.2 type --delay 20 "$content"
+sleep 0.5
+xdotool key Return
+chosen() { xdotool search --onlyvisible --pid "$app" --name Anglais >/dev/null 2>&1; }
+wait_for 60 "the main window on the chosen folder" chosen
+wait_for 10 "the folder picker to close" window_count 1
+sleep 3
+click 987 73
+wait_for 30 "the station to end" bash -c "! kill -0 $app 2>/dev/null"
+app=
+wait_for 30 "the page renderers to end" bash -c "! kill -0 $tracer 2>/dev/null"
+wait "$tracer" && status=0 || status=$?
+tracer=
+[ "$status" -eq 0 ] || { echo "exit status $status"; tail -n 20 "$work/station-picker.log"; exit 1; }
+echo "started through the folder picker, then quit"
+
+home_listing >"$work/home.after"
 listing "$content" >"$work/content.after"
 failed=0
 diff -u "$work/home.before" "$work/home.after" || { echo "HOME was changed"; failed=1; }
 diff -u "$work/content.before" "$work/content.after" || { echo "the content was changed"; failed=1; }
 python3 "$here/written_paths.py" "$work/trace.log" "$content" "$pdf" "$TMPDIR" \
+  "$XDG_RUNTIME_DIR" || failed=1
+python3 "$here/written_paths.py" "$work/trace-picker.log" "$work" "$pdf" "$TMPDIR" \
   "$XDG_RUNTIME_DIR" || failed=1
 exit "$failed"
