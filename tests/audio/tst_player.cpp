@@ -211,7 +211,13 @@ private Q_SLOTS:
         rig.player->InputSeek(3, 4);
         QVERIFY(r.waitFor("Position", {}, 2000, from));
         const qint64 range = r.events[std::size_t(r.find("Position", {}, from))].args[1];
-        QCOMPARE(r.events[std::size_t(r.find("Position", {}, from))].args[0], range * 3 / 4);
+        // The seek reports its target first; a position the engine sent just
+        // before it took the seek may still reach this thread after the call
+        // (seen on a busy machine), and is from before: short of the target.
+        QVERIFY(r.waitFor("Position", {range * 3 / 4}, 2000, from));
+        for (int i = from; i < r.find("Position", {range * 3 / 4}, from); ++i)
+            if (r.events[std::size_t(i)].name == QLatin1String("Position"))
+                QVERIFY(r.events[std::size_t(i)].args[0] < range * 3 / 4);
         QTest::qWait(200);
         QVERIFY(r.last("Position")->args[0] >= range * 3 / 4);
         rig.player->Pause();

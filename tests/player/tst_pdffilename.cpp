@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -40,6 +41,31 @@ QStringList filesUnder(const QString& folder) {
     while (it.hasNext())
         files << it.next();
     return files;
+}
+
+// Clicks `button` and answers the print dialog it opens with `answer`, given
+// the dialog and its file name field. Whatever modal window is still open
+// after `limitMs` is closed, so that a dialog that never comes hangs nothing.
+void clickAndAnswerPrintDialog(QWidget* button,
+                               const std::function<void(QPrintDialog*, QLineEdit*)>& answer,
+                               int limitMs) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
+        if (!name) return;
+        poll.stop();
+        answer(dialog, name);
+    });
+    poll.start(20);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    watchdog.start(limitMs);
+    QTest::mouseClick(button, Qt::LeftButton);
+    poll.stop();
 }
 
 } // namespace
@@ -205,25 +231,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("PAGE"), kPageWait);
 
         QSignalSpy done(s.form.get(), &TPlayerForm::printingDone);
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            auto* name =
-                dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
-            if (!name) return;
-            poll.stop();
-            name->setText(elsewhere.filePath(QStringLiteral("copie.pdf")));
-            dialog->accept();
-        });
-        poll.start(20);
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
-        });
-        watchdog.start(kPageWait);
-        QTest::mouseClick(s.form->SpeedButton6, Qt::LeftButton);
-        poll.stop();
+        clickAndAnswerPrintDialog(
+            s.form->SpeedButton6,
+            [&](QPrintDialog* dialog, QLineEdit* name) {
+                name->setText(elsewhere.filePath(QStringLiteral("copie.pdf")));
+                dialog->accept();
+            },
+            kPageWait);
         QVERIFY(done.count() == 1 || done.wait(kPageWait));
         QCOMPARE(done.first().first().toBool(), true);
         QVERIFY(filesUnder(elsewhere.path()).isEmpty());
@@ -281,23 +295,13 @@ private Q_SLOTS:
                                    filesUnder(home() + QStringLiteral("/Desktop"));
 
         QString offered;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
-                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
-                    offered = name->text();
+        clickAndAnswerPrintDialog(
+            s.form->SpeedButton6,
+            [&](QPrintDialog* dialog, QLineEdit* name) {
+                offered = name->text();
                 dialog->reject();
-            }
-        });
-        poll.start(20);
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] {
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
-        });
-        watchdog.start(5000);
-        QTest::mouseClick(s.form->SpeedButton6, Qt::LeftButton);
-        poll.stop();
+            },
+            5000);
         ui::setErrorPresenter({});
 
         QCOMPARE(offered, expected);
