@@ -193,22 +193,32 @@ private Q_SLOTS:
         QAction* print = entry(menu, kEntries[4]);
         QVERIFY(print);
 
-        QTemporaryDir out;
-        const QString pdf = out.filePath(QStringLiteral("menu.pdf"));
+        // The PDF goes to the folder offered: with no Documents or Desktop
+        // folder in this test's home, the temporary folder.
+        const QString pdf = QDir::temp().filePath(QStringLiteral("vellacor-viewermenu.pdf"));
+        QFile::remove(pdf);
         QSignalSpy done(s.form.get(), &TPlayerForm::printingDone);
-        printToFileOnceAsked(pdf);
+        printToFileOnceAsked(QFileInfo(pdf).fileName());
         print->trigger();
         QVERIFY(done.count() == 1 || done.wait(kPageWait));
         QCOMPARE(done.first().first().toBool(), true);
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(10000));
+        QFile::remove(pdf);
         QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("JACKET")));
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     }
 };
 
 int main(int argc, char* argv[]) {
+    // A home of the test's own, with no Documents or Desktop folder: a PDF is
+    // offered in the temporary folder.
+    QTemporaryDir home;
+    if (!home.isValid()) return 1;
+    qputenv("HOME", home.path().toLocal8Bit());
+    for (const char* name : {"XDG_DOCUMENTS_DIR", "XDG_DESKTOP_DIR", "XDG_CONFIG_HOME"})
+        qunsetenv(name);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     player::drawPagesInSoftware();
     QApplication application(argc, argv);
