@@ -112,13 +112,7 @@ int PulseCapture::open(Sink sink) {
     const auto flags =
         pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY | PA_STREAM_FIX_RATE);
     const bool ready = pa_stream_connect_record(stream_, nullptr, &want, flags) == 0 &&
-                       context_.waitFor(
-                           [this] {
-                               const pa_stream_state_t s = pa_stream_get_state(stream_);
-                               return s == PA_STREAM_READY || !PA_STREAM_IS_GOOD(s);
-                           },
-                           3000) &&
-                       pa_stream_get_state(stream_) == PA_STREAM_READY;
+                       context_.waitReady(stream_, 3000);
     const pa_sample_spec* got = ready ? pa_stream_get_sample_spec(stream_) : nullptr;
     if (!got || got->rate == 0) {
         dropStream();

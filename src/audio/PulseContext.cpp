@@ -104,4 +104,14 @@ bool PulseContext::waitFor(const std::function<bool()>& done, int timeoutMs) con
     return true;
 }
 
+bool PulseContext::waitReady(pa_stream* stream, int timeoutMs) const {
+    waitFor(
+        [stream] {
+            const pa_stream_state_t s = pa_stream_get_state(stream);
+            return s == PA_STREAM_READY || !PA_STREAM_IS_GOOD(s);
+        },
+        timeoutMs);
+    return pa_stream_get_state(stream) == PA_STREAM_READY;
+}
+
 } // namespace audio

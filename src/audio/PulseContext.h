@@ -6,6 +6,7 @@
 
 struct pa_context;
 struct pa_operation;
+struct pa_stream;
 struct pa_threaded_mainloop;
 
 namespace audio {
@@ -52,6 +53,8 @@ public:
     // With the lock held: lets the loop's thread run until `done` holds or
     // the timeout passes; returns `done`'s last answer.
     bool waitFor(const std::function<bool()>& done, int timeoutMs) const;
+    // With the lock held: waits until a new stream is ready (true) or failed.
+    bool waitReady(pa_stream* stream, int timeoutMs) const;
 
 private:
     static void onState(pa_context* context, void* self);

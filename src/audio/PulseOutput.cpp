@@ -87,7 +87,7 @@ bool PulseOutput::open(const OutputFormat& format) {
                                          PA_STREAM_AUTO_TIMING_UPDATE);
     const pa_cvolume volume = volumeFor(gainLeft_, gainRight_, format.channels);
     if (pa_stream_connect_playback(stream_, nullptr, &want, flags, &volume, nullptr) < 0 ||
-        !waitStream(3000)) {
+        !context_.waitReady(stream_, 3000)) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
         pa_stream_disconnect(stream_);
@@ -103,17 +103,6 @@ bool PulseOutput::open(const OutputFormat& format) {
     flushed_ = true; // empty: the whole buffer is free
     underflowNs_ = 0;
     return true;
-}
-
-// With the loop's lock held: waits until the new stream is ready or failed.
-bool PulseOutput::waitStream(int timeoutMs) {
-    context_.waitFor(
-        [this] {
-            return !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)) ||
-                   pa_stream_get_state(stream_) == PA_STREAM_READY;
-        },
-        timeoutMs);
-    return pa_stream_get_state(stream_) == PA_STREAM_READY;
 }
 
 void PulseOutput::close() {

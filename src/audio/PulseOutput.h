@@ -65,7 +65,6 @@ private:
     static void onStreamState(pa_stream* stream, void* self);
     static void onUnderflow(pa_stream* stream, void* self);
     bool gone() const;
-    bool waitStream(int timeoutMs);
     void applyGain();
     void trigger();
     std::size_t room() const;
