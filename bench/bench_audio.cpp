@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Benchmarks of the audio player component. Prints one line per figure.
 //   bench_audio throughput <file.mp3>   decode flat out vs `mpg123 -t`
 //   bench_audio first-sample <file.mp3> InputOpen+Play to the first sample handed over

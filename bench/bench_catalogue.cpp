@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Catalogue scan of a large content folder against find(1) on the same tree.
 //   bench_catalogue make <dir> [albums]   builds the tree (empty MP3 files)
 //   bench_catalogue run <dir> [rounds]    best of rounds, the two alternating

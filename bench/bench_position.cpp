@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How far the position the player reports is from what is heard: plays a
 // file of short bursts (one every 0.5 s) through the
 // player on the system's output, records the sound server's monitor in 2 ms

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Benchmark of the sentence scan: finds the sentence points of a file the way
 // the player thread does (slices of 2 ms), best of N rounds, and prints the
 // time and how many times faster than real time it is, beside the scan that

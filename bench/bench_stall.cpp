@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The longest the station's UI thread is held while it takes in large
 // content: a ticker on the UI thread every 2 ms notes the longest gap between
 // its ticks, from the start (settings, album list, home page) through opening

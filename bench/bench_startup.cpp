@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The station's start as seen on the X screen, watched from outside: from
 // the moment it was launched to its first window shown (mapped and viewable)
 // and to an area of the screen painted (no longer one plain colour). The

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The station's viewer: time from the process start to the home page painted,
 // and the memory of the whole process tree (the program and its page
 // renderers) while a page is shown and while it is printed, to a PDF file and

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures and the summaries for run-compare.sh and run-load-bench.sh.
 
 compare.py first-sound RAW THRESHOLD TIMEOUT -- COMMAND...

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the 60-minute VBR files of the audio benchmarks (not committed):
 #   <dir>/hour-xing.mp3      VBR with its Xing/LAME header
 #   <dir>/hour-noheader.mp3  the same frames without that header

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every audio benchmark on the 60-minute VBR files (made on first use).
 # Usage: run-audio-bench.sh <bench_audio binary> [data dir]
 set -euo pipefail

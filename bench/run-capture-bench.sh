@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The microphone under CPU load: the station's recorder records a steady tone
 # (a PulseAudio sine source as the default source) while 16 busy loops run on
 # the machine, through each capture it can choose (PulseAudio's record stream,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The station side by side with command-line players, in the default
 # environment, as users start them, in one run on this machine: under Xvfb
 # (1024x768x24; OpenGL is Mesa's software renderer) with a PulseAudio null

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The station and three command-line players under CPU load, side by side in
 # one run, each run by an ordinary account as a pupil would run it: no
 # real-time priority, no nice change. As root the programs and the loads run

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The position the player reports against the sound heard, on the PulseAudio
 # output with its deep buffer: idle, then with 16 busy loops, three times
 # each, into a PulseAudio null sink. See README.md.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sentence scan of 60-minute files (made on first use, never committed):
 #   hour-speech.mp3     spoken-like: noise bursts with a syllable rhythm and
 #                       pauses of 0.2 to 1.5 s, in the demo's format (mono

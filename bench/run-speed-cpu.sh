@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU of the station while it plays at 70 % against 100 %, in one run, on
 # the same MP3, with the setting of run-compare.sh: the real program started
 # in the content folder with a user's environment and nothing else, under

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The longest UI-thread stall of the station on large contents, one process
 # each, under Xvfb at 1024x768: a cue file at the 4 MiB limit with the most
 # ids (and a page holding all of them), 5,000 albums, a 50 MB home page.

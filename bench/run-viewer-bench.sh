@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The viewer's figures on the demo content, under Xvfb at 1024x768: start to
 # the home page painted, memory of the process tree with a page shown and
 # while printing. Usage: run-viewer-bench.sh <bench_viewer> <content> <work>

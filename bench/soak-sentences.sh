@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak of the sentence scan outside CI: random speech-like minutes (12 noise
 # bursts with a syllable rhythm, pauses of 0.15 to 1.55 s filled with noise at
 # -75 to -31 dBFS), at 22.05, 32, 44.1 or 48 kHz, encoded by LAME in mono, joint

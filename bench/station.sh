@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the benchmarks that run the real station (sourced, not run):
 # its content folder, a user's session environment, start and quit.
 # The caller sets `here` (this folder), `program` and `startup` (the station

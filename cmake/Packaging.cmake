@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Install rules and the Debian package (`--target package`): the program, its
 # menu entries, icon, AppStream metadata, manual page, the teacher's guide and
 # the demo course. The files' sources are in packaging/.

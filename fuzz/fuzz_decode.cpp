@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoding path of the audio player on an in-memory MP3: open, a length
 // scan on a second reader as the player thread does, decode to the end, seek
 // to a few places and decode again. Work per input is bounded (a fixed number

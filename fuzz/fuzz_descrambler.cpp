@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Descrambler: the first input byte says how long the key is, the key follows,
 // the rest is the text. The result is as long as the text, and adding the key
 // bytes back (modulo 256, the key starting over) gives the text again.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Settings file reader: any bytes parse without a fault, and every value read
 // back keeps the reader's promises.
 #include "content/IniFile.h"

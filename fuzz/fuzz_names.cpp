@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Native names: bytes -> QString -> bytes is the identity, shown names hold
 // no escape, and a file URL carries the exact bytes.
 #include "content/Paths.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Number conversion: no input faults (the sanitizers catch signed overflow),
 // and the result agrees with a straightforward 64-bit reading of the rules.
 #include "content/Number.h"

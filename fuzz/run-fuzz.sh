@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one fuzz target for a while on a working copy of its seed corpus.
 # Usage: run-fuzz.sh <ini|number|names|descrambler|decode> [seconds, default 600] [build dir]
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and running need when it is missing, builds the
 # release preset and starts the station on the bundled demo content folder.
 set -euo pipefail

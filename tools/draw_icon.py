@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the station's icon: an SVG and PNGs of 48, 128 and 256 pixels.
 
 Standard library only; the PNGs are drawn by draw_pictures.py's canvas from

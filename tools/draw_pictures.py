@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the pictures of the main window and writes them as Windows bitmaps.
 
 Standard library only. Shapes are inside-tests on real coordinates (pixel

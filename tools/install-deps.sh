@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the station needs:
 #   tools/install-deps.sh run          what building and running the program need
 #   tools/install-deps.sh test         that, plus the test, benchmark and end-to-end tools

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the broken-MP3 corpus of the audio tests into tests/fixtures/broken/.
 
 Deterministic (fixed seeds, standard library only). The real frames it cuts,

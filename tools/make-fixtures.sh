@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the small MP3 fixtures of the audio tests (tests/fixtures) with sox and lame.
 # Deterministic: the same tools give the same bytes. Run from anywhere.
 set -euo pipefail

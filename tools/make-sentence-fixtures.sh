@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the MP3 fixtures of the sentence scanner's tests (tests/fixtures/sentences)
 # with sox and lame: speech-like noise bursts (1.2 s, a syllable rhythm from a
 # 4 Hz tremolo, 10 ms fades) after a 0.5 s lead-in of silence, separated by

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the demo content folder: settings file, pages, pictures and the
 spoken scripts of the albums. tools/make_demo.sh drives it and turns the
 scripts into MP3 files.

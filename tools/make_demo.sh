@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the demo content folder (default: demo/ beside tools/): settings
 # file, pages and pictures from make_demo.py, and one spoken MP3 per album
 # (espeak-ng voices, joined with sox, encoded by lame: mono 22.05 kHz 32 kbps)

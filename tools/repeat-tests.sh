@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the tests of a label N times in a row and prints how many times each
 # passed, to tell a check that fails by chance from one that fails for good.
 #   tools/repeat-tests.sh [-d build folder] [-E exclude label] <label> <N>

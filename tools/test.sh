@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing (the test tools too), builds with warnings as
 # errors and runs the whole test suite; then the logic, widget and window
 # tests under the address and undefined-behaviour sanitizers, and the audio

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The about box's life: credits restored at creation, a scroller thread per showing, the
 // mail link to the author.
 #include "about/AboutBox.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The about box's design: place, size, colours and fonts of the window and its controls.
 #include "about/AboutBox.h"
 #include "widgets/Panel.h"

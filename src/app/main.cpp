@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The station's entry: the command line (CommandLine.h) picks a content
 // folder or the check; the station then starts in that folder, and its
 // settings file alone configures it.

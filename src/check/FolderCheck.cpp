@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The albums of the content folder, as the station's catalogue and player
 // see them, and the names a Windows machine would refuse or confuse.
 #include "check/SoundCheck.h"

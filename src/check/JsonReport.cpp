@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report for scripts. The shape is documented in docs/content-folder.md;
 // fields are only ever added to it.
 #include "check/Report.h"

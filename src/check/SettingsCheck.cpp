@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings file as the station's settings loader reads it: the same keys
 // in the same order, with the same defaults.
 #include "check/Steps.h"

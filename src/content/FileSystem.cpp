@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // POSIX implementation. This is the only file of the module that calls the
 // platform's file API: a Windows port replaces it (with the wide-character
 // Win32 calls, names converted through the same native-name functions).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Names, descriptions and the Tab order of the window's controls, for the
 // keyboard and screen readers.
 #include "player/PlayerForm.h"

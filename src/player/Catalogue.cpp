@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The album list, built once at start-up from the content folder.
 #include "content/Catalogue.h"
 

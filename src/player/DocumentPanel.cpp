@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The document viewer and its button bar: pages, summaries, history, print,
 // page setup and mail.
 #include "content/Paths.h"

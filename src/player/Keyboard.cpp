@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The station's keys: what each does, through the same handlers as the
 // mouse, with the audio player's commands for what has no button yet.
 #include "audio/AudioPlayer.h"

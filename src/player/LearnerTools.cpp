@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The learner tools: sentence steps, pause after each sentence, A-B loop,
 // and the album list following the page shown.
 #include "audio/AudioPlayer.h"

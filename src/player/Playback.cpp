@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Listening: choosing a title, play/pause, stop, and the audio player's
 // input-state, player-state and refusal events.
 #include "audio/AudioPlayer.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's life: start-up sequence, quit, minimise and destruction.
 #include "player/PlayerForm.h"
 

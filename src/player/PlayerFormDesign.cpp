@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's design: every control with its place, size, texts, fonts,
 // colours, visibility, stacking, tab order, hints and cursors.
 #include "player/DesignHelpers.h"

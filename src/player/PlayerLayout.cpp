@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Laying the window out for the screen, and its background.
 #include "player/PlayerForm.h"
 #include "player/Tiling.h"

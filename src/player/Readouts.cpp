@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Listening: the position slider, the time readouts and the volume.
 #include "audio/AudioPlayer.h"
 #include "player/PlayerForm.h"

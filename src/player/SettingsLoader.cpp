@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings file: titles, list heading, sizes, button bar colour,
 // background picture, page names and the page buttons shown.
 #include "content/IniFile.h"

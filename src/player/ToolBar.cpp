@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The learner tools' buttons, in the button bar's free stretch between its
 // left group and its right-hand buttons; and the speed they set.
 #include "audio/AudioPlayer.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The transcript of the playing album, marked on its page as it is heard.
 #include "audio/AudioPlayer.h"
 #include "player/PlayerForm.h"

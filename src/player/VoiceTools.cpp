@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pupil's voice: record it, hear it, compare it with the model sentence.
 // The recording lives in the recorder's memory only.
 #include "audio/AudioPlayer.h"

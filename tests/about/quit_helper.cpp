@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the program's way out with the about box: a main window, the box shown modally over
 // it as the "?" button does, then the application quits in the given scenario. Prints
 // "ended cleanly" and returns 0 when no scroller thread is left once the windows are gone.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end check of the audio component: plays the 440-then-880 Hz fixture
 # through SDL2 into a PulseAudio null sink started here, records the sink's
 # monitor and checks the tone's frequencies (zero crossings, 1 %) and length

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end check of the audio component when the sound server goes away
 # during playback and comes back: a 20 s 440 Hz tone plays through SDL2 into a
 # PulseAudio null sink; 2 s into it the server is stopped (SIGTERM) or killed

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end check of the microphone: a PulseAudio server started here with
 # no source but a null sink's monitor (no microphone: refused), then a test
 # tone as the default source, found without a restart. The tone is recorded

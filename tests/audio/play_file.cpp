@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Plays one MP3 file through the component's default (SDL2) output, as the
 // station does: Play when the input is open, until the end of the stream.
 // Exit status: 0 played to the end, 2 refused, 3 output lost, 4 timed out.

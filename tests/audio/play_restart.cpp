@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Plays one long MP3 file through the component's default (SDL2) output while
 // the sound server is stopped and started again by the calling script.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Records the default microphone through the capture the station chooses
 // (VELLACOR_TEST_CAPTURE=sdl: SDL2's), then plays the recording through the
 // player's output.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The broken-MP3 corpus (tests/fixtures/broken, made by tools/make-broken-fixtures.py):
 // each file is refused at open or plays to the end of the stream, and plays
 // again from the start after a rewind. Never a crash, a hang (2 s without an

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Clips from memory (the pupil's recorded voice) through the player's
 // output: the conversion to the output's format, normal speed and the volume
 // whatever the title's speed, the title's place kept, and what cuts a clip.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decoder and the length scan on the fixtures: format, exact length,
 // sample-accurate seeks, and a source whose reads start failing.
 

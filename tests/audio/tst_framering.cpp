@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lock-free ring between the player thread and the sound device's
 // callback: what comes out, the limit, flushes, and the two threads at once.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Broken inputs never crash, hang or spin: the pupil gets a refused open or a
 // clean end of the stream.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The component through the null output: event sequences of the commands,
 // samples after seeks, durations, stale events, volume, the device, and
 // destruction in every state.

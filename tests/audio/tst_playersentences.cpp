@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The component finds the sentences of each input it opens: the cues of a
 // WebVTT file beside it, else its pauses, announced once, for that input only.
 

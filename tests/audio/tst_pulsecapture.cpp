@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The PulseAudio capture on a real server (run by with_pulse.sh, whose server
 // has no microphone, only a null sink's monitor): a tone source plugged in is
 // found without a restart, recorded whole even when the thread that takes the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The PulseAudio output on a real server (run by with_pulse.sh): what it
 // reports as still to be heard through a start, a pause, a flush and a sound
 // shorter than the server's start threshold.

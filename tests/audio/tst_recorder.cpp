@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The microphone recorder on a fake capture source: how long a recording is,
 // the longest, replacing and dropping, a microphone lost or missing, the level.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sparse sentence scan's plan: which frames it decodes from their side
 // info summaries, and how many frames it decodes before a stretch so that the
 // stretch sounds as in a decode from the start.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sentence scan: points of small MP3 fixtures made by
 // tools/make-sentence-fixtures.sh (noise bursts, pauses of 250, 600 and
 // 1200 ms, noise floors), of the demo's spoken albums (one point per written

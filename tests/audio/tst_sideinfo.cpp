@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The layer III side info reader on frames laid out bit by bit by hand:
 // MPEG-1 stereo and mono, MPEG-2 and 2.5 mono and stereo, with and without
 // CRC, long and short blocks; and what it refuses.

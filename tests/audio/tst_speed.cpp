@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Speed with the pitch kept: what the output is handed at 50 to 150 %, and
 // that positions, durations and seeks stay in the recording's own time.
 

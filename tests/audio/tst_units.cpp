@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pure arithmetic of the component: positions, time codes, durations, seek
 // targets, the volume curve and the error texts.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a suite with its real-time rigs on the PulseAudio output, against a
 # null-sink server started for it. Usage: with_pulse.sh <suite> [args...]
 set -u

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Number conversion of settings values. Expected values worked out by hand
 // from the conversion rules: spaces, one sign, hexadecimal prefixes only
 // without a sign, digits until another character or until the value would

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Path resolution in a content folder made for Windows, and the lossless
 // conversion between file names (bytes) and QString.
 #include "TempTree.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Windows-1252 code page, byte by byte and for whole texts.
 #include "content/Text.h"
 

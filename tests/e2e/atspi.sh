@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A screen reader's view of the real station: on an Xvfb screen, in a D-Bus
 # session of its own with the accessibility bus on (as a running screen reader
 # leaves it), the program's AT-SPI tree must name every control in French,

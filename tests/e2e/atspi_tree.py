@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Starts the station with a screen reader's accessibility bus on and checks
 its AT-SPI tree: every control by its French name, the sliders' values, the
 readouts' text, no unnamed button, and the page's own headings and links.

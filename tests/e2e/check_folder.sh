@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `vellacor --check` as a teacher or a script runs it, on a machine without a
 # display: the demo course passes (exit 0), a broken course fails (exit 1)
 # with a JSON report that parses, usage errors exit 2, and --help and

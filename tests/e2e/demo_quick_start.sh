@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's first command, run as a newcomer would: tools/demo.sh from the
 # source folder, as the user running the test (root in CI), under Xvfb
 # (1024x768) with a null-sink sound server and none of the tests' web view

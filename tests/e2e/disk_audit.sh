@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole session of the built station under strace, on a copy of the demo
 # content, under Xvfb (1024x768) with a PulseAudio null sink: start on a home
 # page that uses every storage a page can reach (storage_page.js), play the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # No dropout under load, on a pupil's account: the station plays a tone into a
 # PulseAudio null sink while busy loops at normal priority keep every core
 # busy. The sink is recorded; any stretch of silence inside the tone longer

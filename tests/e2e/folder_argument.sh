@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `vellacor FOLDER` started from another folder runs on FOLDER: its title comes
 # from FOLDER's lurn.ini. A folder that does not exist gives the error box and
 # a message on stderr, and once the box is closed the program ends with

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the end-to-end scripts and the benchmarks: a PulseAudio server
 # whose default sink is a null sink named "capture", and an Xvfb screen.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What the null sink's monitor recorded, for the end-to-end scripts: the
 left channel of s16le 44.1 kHz stereo, the marks the script took (name:sample),
 the sounds in it and their pitch."""

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The station as the program builds it (real decoder, the system's sound
 // output, its page view), started in the current folder; it plays the first title and holds
 // its UI thread busy for 250 ms five times, 8 s apart, then quits once the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built station under Xvfb (1024x768), playing through SDL2 into a
 # PulseAudio null sink started here, on a content folder of one album whose
 # 20 s tone is 440 Hz for 10 s then 880 Hz. Checks what is heard:

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Marks and waits on the null sink's recording, for the scripts that type keys
 # and listen (sourced after start_capture "$raw" ...).
 

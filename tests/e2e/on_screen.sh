@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program on an Xvfb screen through the X11 platform, as the
 # station runs, for checks that the offscreen platform cannot make (how a
 # window is composed).

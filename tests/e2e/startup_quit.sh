@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built station started under Xvfb (1024x768) in the demo folder shows one
 # borderless window at 0,0 covering the screen; a click on the quit button ends
 # the process. Both times are printed (0.7-0.8 s and 1.0-1.1 s on a quiet

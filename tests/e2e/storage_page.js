@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Added to the home page of the disk audit's course: the page uses every
 // storage a page can reach (local and session storage, IndexedDB, a cookie,
 // the cache and a service worker where the page's address allows them), then

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The pupil's voice heard end to end: the built station under Xvfb
 # (1024x768), playing through SDL2 into a PulseAudio null sink whose monitor
 # is recorded, with a test tone (PulseAudio's sine source, 1000 Hz) as the

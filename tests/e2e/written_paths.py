@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lists what a process tree traced with `strace -f -y -s 4096` wrote to disk.
 
 Every successful open for writing or creating, creat, mkdir, rename, unlink,

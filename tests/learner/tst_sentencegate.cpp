@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sentence gate: per-frame levels in, sentence points out. Once on level
 // sequences written by hand (each rule at its edge), once on synthetic speech
 // (noise bursts with a syllable rhythm) with pauses, noise floors and lead-ins.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The learner tools' decisions: speed steps, where the sentence keys go, the
 // A-B loop and the pause after each sentence.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The WebVTT reader: cues of good files in their variants, and a clear refusal
 // (never a crash) for broken ones.
 

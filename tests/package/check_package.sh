@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package's files, checked without building anything:
 #   check_package.sh files SOURCE_DIR BUILD_DIR PROGRAM
 #     the menu entries, AppStream metadata and manual page as the build makes

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader and a keyboard user get of the real window: names,
 // descriptions and values of its controls, hidden controls out of the tree,
 // the Tab order with its focus marks, Space and Enter on a focused button,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The station's keys: the table, and the keys on the real window wherever
 // the focus is, except while typing in a field of the page.
 

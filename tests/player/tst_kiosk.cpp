@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A kiosk a pupil cannot leave, and a course that cannot reach outside its
 // folder: what a hostile page or content folder tries, on the real viewer.
 #include "Station.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The learner tools on the real window: their buttons in the bar, the
 // settings key, the sentence steps, the pause after each sentence, the A-B
 // loop, and the album list following the page shown.

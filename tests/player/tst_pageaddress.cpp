@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one road from a page name to what the viewer loads.
 #include "player/PageAddress.h"
 

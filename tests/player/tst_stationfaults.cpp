@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The station with the real audio component on the null output, when the CD
 // fails under it: reads start failing, or the file is cut, while it plays.
 // Playback ends cleanly and the station goes on with another title. A file

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The transcript that follows the voice, on the real window: the element of
 // the cue heard is marked on the album's own page only, a click on a cue's
 // element asks to play from it, and albums or pages without cues are left

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A session of the viewer writes nothing under $HOME nor in the content folder.
 #include "Station.h"
 #include "ViewerProbe.h"

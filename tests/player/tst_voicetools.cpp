@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pupil's voice on the real window, with a stand-in for the microphone:
 // record, hear it, compare it with the model, and what takes it away.
 

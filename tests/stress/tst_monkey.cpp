@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // 10,000 random gestures of a pupil on the station, with the real player
 // component on a null output playing in real time (twice as fast): titles
 // clicked and double-clicked, play/pause, stop, drags of the position slider,

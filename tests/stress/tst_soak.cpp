@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // An hour of audio through the real player on a null output that takes every
 // frame at once, so the player decodes flat out: the fixtures are played
 // again and again (Play after the end of the stream, or a new InputOpen),

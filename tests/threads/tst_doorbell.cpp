@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The doorbell on its own: rings from other threads, the call on the receiver's thread, and
 // every way it can go while a ring or a call is pending.
 #include "threads/Doorbell.h"

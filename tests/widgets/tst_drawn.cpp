@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Panels, labels, bevels and static texts, checked on their pixels.
 #include "Helpers.h"
 #include "widgets/Bevel.h"
