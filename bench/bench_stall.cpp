@@ -91,6 +91,12 @@ int main(int argc, char* argv[]) {
     watch.phase = "home page";
     spin(4000);
     const int albums = int(form->albums().size());
+    // How many of the page's elements the transcript took as cues' (all of
+    // them on the cue content's page): its work done, not skipped.
+    int matched = 0;
+    if (auto* transcript = form->findChild<player::Transcript*>())
+        QObject::connect(transcript, &player::Transcript::pageMatched,
+                         [&matched](int elements) { matched = elements; });
     if (albums > 0) {
         watch.step("album opened", [&] {
             form->ListeTitres->setCurrentRow(0);
@@ -103,8 +109,8 @@ int main(int argc, char* argv[]) {
     watch.step("quit", [&] { form.reset(); });
     // The window's making and end (the web engine's start) are the same for
     // any content; the content's own phases come after.
-    std::printf("%d albums, %d cues; longest UI-thread stall:", albums,
-                transcript ? int(transcript->cues().size()) : 0);
+    std::printf("%d albums, %d cues, %d elements matched; longest UI-thread stall:", albums,
+                transcript ? int(transcript->cues().size()) : 0, matched);
     for (const auto& [name, ms] : watch.worst)
         std::printf(" %s %lld ms;", name, ms);
     std::printf("\n");

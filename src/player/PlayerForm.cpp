@@ -8,6 +8,7 @@
 #include "audio/AudioRecorder.h"
 #include "content/Paths.h"
 #include "player/CourseBounds.h"
+#include "player/ViewerPage.h"
 #include "ui/ErrorBox.h"
 #include "widgets/ListBox.h"
 #include "widgets/SpeedButton.h"
@@ -103,6 +104,7 @@ void TPlayerForm::FormCreate() {
             (this->*step)();
     });
     describeControls();
+    viewerPage()->startRenderer();
 }
 
 void TPlayerForm::setBaseFolder() {

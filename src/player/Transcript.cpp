@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
-#include <QSet>
 #include <QThreadPool>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -30,7 +29,7 @@ constexpr qint64 kLeadMs = 30;
 // Run in the viewer's own world on the album's page, with the ids of the
 // cues: gives their elements the cue class, adds the plain look unless the
 // page styles the playing class itself, and sets up, once per document, the
-// click report and `mark`. Gives the ids found in the page.
+// click report and `mark`. Gives a flag per id: '1' where the page has it.
 const char kSetUp[] = R"JS((function (ids) {
   var cueClass = 'vellacor-cue', playingClass = 'vellacor-cue-playing';
   // The state lives on this world's own window: an element of the page whose
@@ -91,13 +90,15 @@ const char kSetUp[] = R"JS((function (ids) {
     };
   }
   t.clear();
-  var found = [];
-  ids.forEach(function (id) {
+  // One flag per id, in the ids' order: a short answer for many ids.
+  var flags = new Array(ids.length), found = 0;
+  ids.forEach(function (id, i) {
     var el = document.getElementById(id);
+    flags[i] = el ? '1' : '0';
     if (!el) return;
     t.ids[id] = true;
     el.classList.add(cueClass);
-    found.push(id);
+    ++found;
   });
   var styled = function (rules) {
     for (var i = 0; i < rules.length; i++) {
@@ -109,7 +110,7 @@ const char kSetUp[] = R"JS((function (ids) {
   };
   // Its own style element is known by reference: a page's element of the same
   // id takes nothing away.
-  if (found.length && !(t.style && t.style.isConnected)) {
+  if (found && !(t.style && t.style.isConnected)) {
     var own = false;
     for (var i = 0; i < document.styleSheets.length && !own; i++) {
       try { own = styled(document.styleSheets[i].cssRules); } catch (e) { /* another origin */ }
@@ -123,7 +124,7 @@ const char kSetUp[] = R"JS((function (ids) {
     head.insertBefore(style, head.firstChild);
     t.style = style;
   }
-  return found;
+  return flags.join('');
 }))JS";
 
 // The set-up's state in the viewer's world, or a stand-in that does nothing
@@ -149,6 +150,14 @@ bool showsFile(const QUrl& url, const QString& path) {
     return QDir::cleanPath(content::fromNativeName(bytes)) == QDir::cleanPath(path);
 }
 
+// The set-up script with the ids' JSON array as its argument.
+QString setUpScript(const QByteArray& idsJson) {
+    QString script = QString::fromLatin1(kSetUp);
+    script.replace(QStringLiteral("@MARK@"), jsString(ViewerPage::transcriptClickMark()));
+    script += QLatin1Char('(') + QString::fromUtf8(idsJson) + QLatin1Char(')');
+    return script;
+}
+
 } // namespace
 
 // What the reader's thread hands its cues to: nobody once the transcript
@@ -160,7 +169,7 @@ struct Transcript::Handoff {
 
 Transcript::Transcript(QWebEnginePage* page, QObject* parent)
     : QObject(parent), page_(page), reader_(std::make_unique<QThreadPool>()),
-      handoff_(std::make_shared<Handoff>()) {
+      handoff_(std::make_shared<Handoff>()), prepared_(std::make_shared<const Prepared>()) {
     reader_->setMaxThreadCount(1);
     handoff_->receiver = this;
 }
@@ -176,35 +185,37 @@ Transcript::~Transcript() {
 
 void Transcript::albumOpened(const content::Album& album) {
     if (following()) runInPage(QString::fromLatin1(kOwnState) + QStringLiteral(".clear()"));
-    shownIds_.clear();
-    markedId_.clear();
+    forgetPage();
     heardCue_ = -1;
-    cues_.clear();
-    cueOfId_.clear();
     album_ = album;
     albumPageShown_ = !loading_ && showsFile(loadedUrl_, album_.page);
     const quint64 generation = ++albumGeneration_;
     reader_->clear();
+    // The last album's cues are let go on the reader's thread too.
+    reader_->start([old = std::move(prepared_)]() mutable { old.reset(); });
+    prepared_ = std::make_shared<const Prepared>();
     reader_->start([handoff = handoff_, generation, sound = album.soundPath] {
-        std::vector<learner::VttCue> cues = audio::readCueFile(sound).cues;
+        auto prepared = std::make_shared<Prepared>();
+        prepared->index = CueIndex(audio::readCueFile(sound).cues);
+        if (prepared->index.idCount() > 0) prepared->setUp = setUpScript(prepared->index.idsJson());
         QMutexLocker lock(&handoff->mutex);
         Transcript* receiver = handoff->receiver;
         if (receiver == nullptr) return;
         QMetaObject::invokeMethod(
             receiver,
-            [receiver, generation, cues = std::move(cues)]() mutable {
-                receiver->cuesArrived(generation, std::move(cues));
+            [receiver, generation,
+             prepared = std::shared_ptr<const Prepared>(std::move(prepared))] {
+                receiver->cuesArrived(generation, prepared);
             },
             Qt::QueuedConnection);
     });
 }
 
-void Transcript::cuesArrived(quint64 generation, std::vector<learner::VttCue> cues) {
+void Transcript::cuesArrived(quint64 generation, std::shared_ptr<const Prepared> prepared) {
     if (generation != albumGeneration_) return;
-    cues_ = std::move(cues);
-    for (int i = int(cues_.size()) - 1; i >= 0; --i)
-        if (!cues_[std::size_t(i)].id.isEmpty()) cueOfId_.insert(cues_[std::size_t(i)].id, i);
-    Q_EMIT cuesRead(int(cues_.size()));
+    prepared_ = std::move(prepared);
+    forgetPage();
+    Q_EMIT cuesRead(int(cues().size()));
     matchPage();
 }
 
@@ -234,56 +245,47 @@ void Transcript::pageLoaded(bool ok) {
 
 // The page's document is gone or no longer the album's: nothing of it holds.
 void Transcript::forgetPage() {
-    shownIds_.clear();
+    shown_.clear();
+    shownCount_ = 0;
     markedId_.clear();
 }
 
 void Transcript::matchPage() {
-    if (!albumPageShown_ || cueOfId_.isEmpty() || !page_) return;
-    // Each id once, in the cues' order (a set: a cue file may hold a hundred
-    // thousand of them).
-    QStringList ids;
-    ids.reserve(cueOfId_.size());
-    QSet<QString> listed;
-    listed.reserve(cueOfId_.size());
-    for (const learner::VttCue& cue : cues_) {
-        if (cue.id.isEmpty() || listed.contains(cue.id)) continue;
-        listed.insert(cue.id);
-        ids << cue.id;
-    }
-    const QByteArray list =
-        QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact);
-    QString script = QString::fromLatin1(kSetUp);
-    script.replace(QStringLiteral("@MARK@"), jsString(ViewerPage::transcriptClickMark()));
-    script += QLatin1Char('(') + QString::fromUtf8(list) + QLatin1Char(')');
+    if (!albumPageShown_ || prepared_->index.idCount() == 0 || !page_) return;
     const quint64 album = albumGeneration_;
     const quint64 page = pageGeneration_;
     QPointer<Transcript> self(this);
-    page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+    page_->runJavaScript(prepared_->setUp, QWebEngineScript::ApplicationWorld,
                          [self, album, page](const QVariant& found) {
                              if (!self || album != self->albumGeneration_ ||
                                  page != self->pageGeneration_ || !self->albumPageShown_)
                                  return;
-                             self->pageMatchedWith(found.toStringList());
+                             self->pageMatchedWith(found.toString());
                          });
 }
 
-void Transcript::pageMatchedWith(const QStringList& ids) {
-    shownIds_ = QSet<QString>(ids.begin(), ids.end());
+void Transcript::pageMatchedWith(const QString& flags) {
+    shown_ = prepared_->index.shownFrom(flags);
+    shownCount_ = int(std::count(shown_.begin(), shown_.end(), char(1)));
     markedId_.clear();
-    Q_EMIT pageMatched(int(shownIds_.size()));
+    Q_EMIT pageMatched(shownCount_);
     showMarked();
 }
 
+bool Transcript::shown(int idNumber) const {
+    return idNumber >= 0 && std::size_t(idNumber) < shown_.size() && shown_[std::size_t(idNumber)];
+}
+
 int Transcript::cueAt(qint64 ms) const {
+    const auto& all = cues();
     const auto after =
-        std::upper_bound(cues_.begin(), cues_.end(), ms + kLeadMs,
+        std::upper_bound(all.begin(), all.end(), ms + kLeadMs,
                          [](qint64 t, const learner::VttCue& cue) { return t < cue.startMs; });
-    return int(after - cues_.begin()) - 1;
+    return int(after - all.begin()) - 1;
 }
 
 void Transcript::heard(qint64 ms) {
-    if (cues_.empty()) return;
+    if (cues().empty()) return;
     const int cue = cueAt(ms);
     if (cue == heardCue_) return;
     heardCue_ = cue;
@@ -295,20 +297,19 @@ void Transcript::heard(qint64 ms) {
 void Transcript::showMarked() {
     if (!following()) return;
     QString id;
-    if (heardCue_ >= 0) id = cues_[std::size_t(heardCue_)].id;
-    if (!shownIds_.contains(id)) id.clear();
+    if (shown(prepared_->index.idOf(heardCue_))) id = cues()[std::size_t(heardCue_)].id;
     if (id == markedId_) return;
     markedId_ = id;
     runInPage((QString::fromLatin1(kOwnState) + QStringLiteral(".mark(%1)")).arg(jsString(id)));
 }
 
 void Transcript::cueClicked(const QString& id) {
-    if (!shownIds_.contains(id)) return;
-    const auto cue = cueOfId_.constFind(id);
-    if (cue == cueOfId_.constEnd()) return;
-    heardCue_ = *cue;
+    const int number = prepared_->index.idNumber(id);
+    if (!shown(number)) return;
+    const int cue = prepared_->index.firstCueOf(number);
+    heardCue_ = cue;
     showMarked();
-    Q_EMIT seekRequested(cues_[std::size_t(*cue)].startMs);
+    Q_EMIT seekRequested(cues()[std::size_t(cue)].startMs);
 }
 
 void Transcript::runInPage(const QString& script) {

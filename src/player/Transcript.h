@@ -5,11 +5,10 @@
 
 #include "content/Catalogue.h"
 #include "learner/WebVtt.h"
+#include "player/CueIndex.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -61,9 +60,9 @@ public:
     void cueClicked(const QString& id);
 
     // The cues of the current album (none until read, or without a file).
-    const std::vector<learner::VttCue>& cues() const { return cues_; }
+    const std::vector<learner::VttCue>& cues() const { return prepared_->index.cues(); }
     // True while the album's page is shown with elements of its cues.
-    bool following() const { return !shownIds_.isEmpty(); }
+    bool following() const { return shownCount_ > 0; }
     // The id of the element marked as heard; empty when none.
     QString markedId() const { return markedId_; }
 
@@ -77,11 +76,18 @@ Q_SIGNALS:
 
 private:
     struct Handoff;
+    // What the reader's thread makes of a cue file: the index and the
+    // page's set-up script with the ids in it.
+    struct Prepared {
+        CueIndex index;
+        QString setUp;
+    };
 
-    void cuesArrived(quint64 generation, std::vector<learner::VttCue> cues);
+    void cuesArrived(quint64 generation, std::shared_ptr<const Prepared> prepared);
     void matchPage();
-    void pageMatchedWith(const QStringList& ids);
+    void pageMatchedWith(const QString& flags);
     void forgetPage();
+    bool shown(int idNumber) const;
     int cueAt(qint64 ms) const;
     void showMarked();
     void runInPage(const QString& script);
@@ -92,12 +98,12 @@ private:
     content::Album album_;
     quint64 albumGeneration_ = 0;
     quint64 pageGeneration_ = 0;
-    std::vector<learner::VttCue> cues_;
-    QHash<QString, int> cueOfId_;
-    QUrl loadedUrl_; // the document shown, without its fragment
+    std::shared_ptr<const Prepared> prepared_; // never null
+    QUrl loadedUrl_;                           // the document shown, without its fragment
     bool loading_ = false;
     bool albumPageShown_ = false;
-    QSet<QString> shownIds_; // ids of cues that the page shown has
+    std::vector<char> shown_; // per id number: the page shown has its element
+    int shownCount_ = 0;
     int heardCue_ = -1;
     QString markedId_;
 };

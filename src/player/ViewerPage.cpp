@@ -129,6 +129,12 @@ void ViewerPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
     QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
 }
 
+void ViewerPage::startRenderer() {
+    // Any script call makes the page; an empty one in the station's own world
+    // does nothing else.
+    runJavaScript(QString(), QWebEngineScript::ApplicationWorld);
+}
+
 QString ViewerPage::transcriptClickMark() {
     return kTranscriptMark;
 }

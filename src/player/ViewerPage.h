@@ -39,6 +39,11 @@ public:
     void stationNavigates(std::function<void()> go);
     static constexpr int kUnresponsiveMs = 2000;
 
+    // Makes the page's renderer now, if no load did yet. The engine's first
+    // page holds the UI thread some 50 ms: before the window shows, not just
+    // after it, when a course has no home page.
+    void startRenderer();
+
     // True while the focus of the page is in a field that takes typing (a
     // text input, a text area, a list, an editable element).
     bool editing() const { return focus_->editing; }
