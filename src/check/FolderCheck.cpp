@@ -29,8 +29,8 @@ bool isOtherSound(const QString& name) {
     return dot > 0 && kExtensions.contains(name.mid(dot + 1).toLower());
 }
 
-bool isMp3Name(const QString& name) {
-    return name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
+content::Mp3Name mp3Name(const QString& name) {
+    return content::mp3Name(content::nativeName(name));
 }
 
 QString ignoredText(const QString& reason) {
@@ -76,8 +76,8 @@ void ignoreSounds(Report& report, const content::FolderScan& scan, AlbumReport* 
     for (const QString& file : scan.files) {
         if (file == scan.sound) continue;
         const char* reason = nullptr;
-        if (isMp3Name(file))
-            reason = file.startsWith(u'.') ? "hidden" : "second-mp3";
+        if (const content::Mp3Name kind = mp3Name(file); kind != content::Mp3Name::No)
+            reason = kind == content::Mp3Name::Hidden ? "hidden" : "second-mp3";
         else if (isOtherSound(file))
             reason = "not-mp3";
         if (!reason) continue;
@@ -137,7 +137,8 @@ void checkAlbums(const QString& base, Report& report) {
     for (const content::fs::DirEntry& e : root) {
         const QString name = content::fromNativeName(e.name);
         rootNames << name;
-        if (e.kind == content::fs::Kind::File && (isMp3Name(name) || isOtherSound(name)))
+        if (e.kind == content::fs::Kind::File &&
+            (mp3Name(name) != content::Mp3Name::No || isOtherSound(name)))
             ignore(report, content::displayName(name), "outside-album");
     }
     checkNames(report, {}, rootNames);

@@ -32,13 +32,12 @@ QString pointsEffect(const QString& value) {
 }
 
 QString colourEffect(const QString& value) {
-    const qint32 number = content::toNumber(value);
-    if (number == -1) return QStringLiteral("gris (-1)");
-    const auto bits = quint32(number);
+    const content::settings::Colour colour = content::settings::colourOf(content::toNumber(value));
+    if (colour.silver) return QStringLiteral("gris (-1)");
     return QStringLiteral("rouge %1, vert %2, bleu %3")
-        .arg(bits & 0xFF)
-        .arg((bits >> 8) & 0xFF)
-        .arg((bits >> 16) & 0xFF);
+        .arg(colour.red)
+        .arg(colour.green)
+        .arg(colour.blue);
 }
 
 QString buttonEffect(const char* button, bool shown) {

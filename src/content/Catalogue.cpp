@@ -27,13 +27,6 @@ bool soundBefore(const QByteArray& a, const QByteArray& b) {
     return a < b;
 }
 
-bool isMp3Name(const QByteArray& name) {
-    if (name.size() < 4 || name.startsWith('.')) return false;
-    const char* end = name.constData() + name.size() - 4;
-    return end[0] == '.' && foldAscii(uchar(end[1])) == 'm' && foldAscii(uchar(end[2])) == 'p' &&
-           end[3] == '3';
-}
-
 bool equalIgnoringCase(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
@@ -60,7 +53,7 @@ Found examine(const QByteArray& folder) {
     for (const fs::DirEntry& e : *entries) {
         if (e.kind != fs::Kind::File) continue;
         found.files.push_back(e.name);
-        if (isMp3Name(e.name)) {
+        if (mp3Name(e.name) == Mp3Name::Mp3) {
             if (found.sound.isEmpty() || soundBefore(e.name, found.sound)) found.sound = e.name;
         } else if (found.page != kPage && equalIgnoringCase(e.name, kPage)) {
             if (e.name == kPage || found.page.isEmpty() || e.name < found.page) found.page = e.name;
@@ -94,6 +87,15 @@ std::vector<Found> examineAll(const QByteArray& root, bool albumsOnly) {
 }
 
 } // namespace
+
+Mp3Name mp3Name(const QByteArray& name) {
+    if (name.size() < 5) return Mp3Name::No;
+    const char* end = name.constData() + name.size() - 4;
+    if (end[0] != '.' || foldAscii(uchar(end[1])) != 'm' || foldAscii(uchar(end[2])) != 'p' ||
+        end[3] != '3')
+        return Mp3Name::No;
+    return name.startsWith('.') ? Mp3Name::Hidden : Mp3Name::Mp3;
+}
 
 std::vector<Album> scanCatalogue(const QString& base) {
     const std::vector<Found> found = examineAll(nativeName(base), true);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -26,6 +27,13 @@ struct Album {
 // Its page is its file (or link to one) named "index.htm", in that letter case
 // when there is one, else the first in byte order that matches it ignoring case.
 std::vector<Album> scanCatalogue(const QString& base);
+
+// What a file's name (its bytes on disk) is to the catalogue: an MP3 file
+// (ending in ".mp3" in any letter case, something before the dot), a hidden
+// one (the same, beginning with "."), or no sound at all. The one rule of the
+// station and the course check.
+enum class Mp3Name { No, Mp3, Hidden };
+Mp3Name mp3Name(const QByteArray& name);
 
 // A sub-folder of a content folder and what the catalogue makes of it.
 struct FolderScan {

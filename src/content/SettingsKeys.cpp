@@ -18,4 +18,10 @@ bool learnerToolsOn(const QString& outilsEleve) {
     return outilsEleve.trimmed() != QLatin1String("0");
 }
 
+Colour colourOf(qint32 number) {
+    if (number == -1) return {true, 0, 0, 0};
+    const auto bits = quint32(number);
+    return {false, int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF)};
+}
+
 } // namespace content::settings

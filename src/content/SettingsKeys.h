@@ -42,6 +42,16 @@ inline constexpr Key kInReadingOrder[] = {
 QString read(const IniFile& ini, const Key& key);
 // Whether the key is written in the file (even empty).
 bool isWritten(const IniFile& ini, const Key& key);
+// A colour number holds red in its lowest byte, then green, then blue; -1
+// stands for the system's silver. The top byte is not looked at.
+struct Colour {
+    bool silver = false; // -1: the three parts are not used
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+Colour colourOf(qint32 number);
+
 // The learner tools: "0" gives the plain station; any other value, as the
 // default, keeps them.
 bool learnerToolsOn(const QString& outilsEleve);

@@ -38,12 +38,10 @@ void setPointSize(widgets::Label* label, qint32 points) {
     label->setFont(font);
 }
 
-// A colour number holds red in its lowest byte, then green, then blue; -1
-// stands for silver. The top byte is not looked at.
-QColor colourOf(qint32 number) {
-    if (number == -1) return widgets::classic::silver;
-    const auto bits = quint32(number);
-    return {int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF)};
+QColor qColourOf(qint32 number) {
+    const content::settings::Colour colour = content::settings::colourOf(number);
+    if (colour.silver) return widgets::classic::silver;
+    return {colour.red, colour.green, colour.blue};
 }
 
 } // namespace
@@ -87,7 +85,7 @@ void TPlayerForm::ChargerReglages() {
 
     PageAccueil = text(kPageAccueil);
 
-    Panel2->setColor(colourOf(number(kPanneauIcones)));
+    Panel2->setColor(qColourOf(number(kPanneauIcones)));
 
     PageJaquette = text(kPageJaquette);
     Bj->setVisible(!PageJaquette.isEmpty());

@@ -77,6 +77,8 @@ QByteArray scanAsNobody(const TempTree& tree, const QByteArray& locked) {
 class TestCatalogue : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void mp3Names_data();
+    void mp3Names();
     void onlyFoldersWithVisibleMp3s();
     void soundChoice_data();
     void soundChoice();
@@ -89,6 +91,31 @@ private Q_SLOTS:
     void noContentFolder();
     void unreadableFolderIsSkipped();
 };
+
+// The one rule for a sound's name, the station's and the check's.
+void TestCatalogue::mp3Names_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("kind");
+    using content::Mp3Name;
+    QTest::newRow("plain") << QByteArray("Lesson 1.mp3") << int(Mp3Name::Mp3);
+    QTest::newRow("capitals") << QByteArray("LESSON.MP3") << int(Mp3Name::Mp3);
+    QTest::newRow("mixed") << QByteArray("a.mP3") << int(Mp3Name::Mp3);
+    QTest::newRow("shortest") << QByteArray("a.mp3") << int(Mp3Name::Mp3);
+    QTest::newRow("Latin-1 byte") << QByteArray("\xe9t\xe9.mp3") << int(Mp3Name::Mp3);
+    QTest::newRow("hidden") << QByteArray(".old.mp3") << int(Mp3Name::Hidden);
+    QTest::newRow("nothing before the dot") << QByteArray(".mp3") << int(Mp3Name::No);
+    QTest::newRow("other sound") << QByteArray("a.wav") << int(Mp3Name::No);
+    QTest::newRow("mp3 inside") << QByteArray("a.mp3.txt") << int(Mp3Name::No);
+    QTest::newRow("no dot") << QByteArray("amp3") << int(Mp3Name::No);
+    QTest::newRow("mp4") << QByteArray("a.mp4") << int(Mp3Name::No);
+    QTest::newRow("empty") << QByteArray() << int(Mp3Name::No);
+}
+
+void TestCatalogue::mp3Names() {
+    QFETCH(QByteArray, name);
+    QFETCH(int, kind);
+    QCOMPARE(int(content::mp3Name(name)), kind);
+}
 
 // The album's page: "index.htm" as written when it is there, else the first
 // file in byte order that matches it ignoring letter case; never a folder.
