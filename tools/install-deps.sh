@@ -74,5 +74,22 @@ if [ "$(id -u)" -ne 0 ]; then
   }
   apt_get=(sudo "${apt_get[@]}")
 fi
-"${apt_get[@]}" update -q
-"${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"
+# Another apt (the desktop's updater, a second install) may hold its locks:
+# wait for them, up to 10 minutes, instead of failing.
+apt_waiting() {
+  local log tries=0
+  log=$(mktemp)
+  until "${apt_get[@]}" -o DPkg::Lock::Timeout=60 "$@" 2>"$log"; do
+    cat "$log" >&2
+    if ! grep -qE 'Could not get lock|Unable to acquire|Unable to lock' "$log" || [ $((++tries)) -ge 10 ]; then
+      rm -f "$log"
+      return 1
+    fi
+    echo "install-deps.sh: apt is busy elsewhere; waiting" >&2
+    sleep 10
+  done
+  cat "$log" >&2
+  rm -f "$log"
+}
+apt_waiting update -q
+apt_waiting install -y -q --no-install-recommends "${missing[@]}"
