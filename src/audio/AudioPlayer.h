@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "audio/SpeedRange.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -47,9 +49,8 @@ enum class ClipState : int {
     Stopped = 2, // cut short: StopClip, another command of the title, the device lost
 };
 
-// The speeds SetSpeed accepts, in % of the recording's.
-inline constexpr int kSlowestPercent = 50;
-inline constexpr int kFastestPercent = 150;
+// The speeds SetSpeed accepts: kSlowestPercent to kFastestPercent
+// (SpeedRange.h).
 
 // The audio player component as the main window sees it.
 //

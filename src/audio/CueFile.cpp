@@ -14,7 +14,7 @@ CueFile readCueFile(const QString& soundPath) {
     CueFile result;
     const QFileInfo sound(soundPath);
     const QString folder = sound.path() + QLatin1Char('/');
-    for (const QString& name : learner::vttNamesFor(sound.fileName())) {
+    for (const QString& name : sentences::vttNamesFor(sound.fileName())) {
         const QString file = content::resolve(folder, name);
         if (!content::isFile(file)) continue;
         const QString shown = content::displayName(QFileInfo(file).fileName());
@@ -23,7 +23,7 @@ CueFile readCueFile(const QString& soundPath) {
             result.problem = QStringLiteral("%1 ne peut pas être lu").arg(shown);
             continue;
         }
-        learner::VttResult vtt = learner::parseWebVtt(*bytes);
+        sentences::VttResult vtt = sentences::parseWebVtt(*bytes);
         if (!vtt.ok()) {
             result.problem = QStringLiteral("%1 : %2").arg(shown, vtt.error);
             continue;

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "learner/WebVtt.h"
+#include "audio/sentences/WebVtt.h"
 
 #include <QString>
 #include <vector>
@@ -11,12 +11,12 @@
 namespace audio {
 
 // The WebVTT file that gives a sound's sentences: the first of the names
-// learner::vttNamesFor gives, found beside the sound in any letter case, that
+// sentences::vttNamesFor gives, found beside the sound in any letter case, that
 // can be read (at most kMaxCueFileBytes) and is WebVTT.
 struct CueFile {
     static constexpr qint64 kMaxCueFileBytes = 4 * 1024 * 1024;
 
-    std::vector<learner::VttCue> cues;
+    std::vector<sentences::VttCue> cues;
     QString path;    // the file read; empty when none was taken
     QString problem; // the last file passed over: its name as shown and why (French)
     bool found() const { return !path.isEmpty(); }

@@ -4,7 +4,6 @@
 #include "audio/Mp3Player.h"
 
 #include "audio/ErrorCodes.h"
-#include "threads/Doorbell.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -31,12 +30,11 @@ Mp3Player::Mp3Player(EngineOptions options, QObject* parent)
     : AudioPlayer(parent), options_(std::move(options)) {}
 
 Mp3Player::~Mp3Player() {
-    engine_.reset(); // joins the player thread; its undelivered events die with us
-    doorbell_.reset();
+    link_.stop(); // joins the player thread; its undelivered events die with us
 }
 
 void Mp3Player::Init() {
-    if (engine_) return;
+    if (link_.started()) return;
     // The decoder library must be able to make a handle before anything starts.
     int err = MPG123_OK;
     mpg123_handle* probe = mpg123_new(nullptr, &err);
@@ -47,25 +45,22 @@ void Mp3Player::Init() {
 
     // Ringing the doorbell is all the player thread does to the UI thread.
     try {
-        doorbell_ = std::make_unique<threads::Doorbell>(this, [this] { deliverEvents(); });
-        events_ = std::make_shared<EventQueue>([bell = doorbell_.get()] { bell->ring(); });
-        engine_ = std::make_unique<PlayerEngine>(options_, events_);
+        link_.start(
+            this, options_, [this] { return generation_; }, [this](PlayerEvent& e) { deliver(e); });
     } catch (const std::system_error& e) {
-        events_.reset();
-        doorbell_.reset();
         throw AudioError(std::string("Cannot start the audio player thread: ") + e.what());
     }
 }
 
 void Mp3Player::send(PlayerCommand::Kind kind, int a, int b, int c) {
     Init();
-    engine_->post(PlayerCommand{kind, generation_, QString(), a, b, c, {}});
+    link_.engine().post(PlayerCommand{kind, generation_, QString(), a, b, c, {}});
 }
 
 void Mp3Player::InputOpen(const QString& path) {
     Init();
     ++generation_;
-    engine_->post(PlayerCommand{PlayerCommand::Kind::Open, generation_, path, 0, 0, 0, {}});
+    link_.engine().post(PlayerCommand{PlayerCommand::Kind::Open, generation_, path, 0, 0, 0, {}});
 }
 
 void Mp3Player::Play() {
@@ -109,7 +104,7 @@ void Mp3Player::PlayClip(std::shared_ptr<const std::vector<float>> mono, int rat
     Init();
     PlayerCommand c{PlayerCommand::Kind::PlayClip, generation_, QString(), rate, 0, 0, {}};
     c.clip = std::move(mono);
-    engine_->post(std::move(c));
+    link_.engine().post(std::move(c));
 }
 
 void Mp3Player::StopClip() {
@@ -118,18 +113,6 @@ void Mp3Player::StopClip() {
 
 QString Mp3Player::ErrorString(int code) const {
     return errorText(code);
-}
-
-void Mp3Player::deliverEvents() {
-    // One event at a time: a handler may send InputOpen (new generation) or
-    // open a modal box whose event loop delivers the following events.
-    QPointer<Mp3Player> self(this);
-    while (self && events_) {
-        const std::optional<PlayerEvent> e = events_->pop();
-        if (!e) break;
-        if (e->generation != 0 && e->generation != generation_) continue; // stale input
-        deliver(*e);
-    }
 }
 
 void Mp3Player::deliver(const PlayerEvent& e) {

@@ -4,13 +4,10 @@
 #pragma once
 
 #include "audio/AudioPlayer.h"
+#include "audio/EngineLink.h"
 #include "audio/PlayerEngine.h"
 
 #include <memory>
-
-namespace threads {
-class Doorbell;
-}
 
 namespace audio {
 
@@ -45,19 +42,16 @@ public:
     QString ErrorString(int code) const override;
 
 private:
-    // UI thread, on the doorbell: delivers the events waiting in the queue.
-    void deliverEvents();
     void send(PlayerCommand::Kind kind, int a = 0, int b = 0, int c = 0);
     void deliver(const PlayerEvent& e);
 
     EngineOptions options_;
-    std::unique_ptr<threads::Doorbell> doorbell_;
-    std::shared_ptr<EventQueue> events_;
-    std::unique_ptr<PlayerEngine> engine_;
     quint64 generation_ = 1;
     int balance_ = 50;
     int pcmLevel_ = 100;
     int masterLevel_ = 100;
+    // Last: its engine's thread stops before the rest goes.
+    EngineLink<PlayerEngine, PlayerEvent> link_;
 };
 
 } // namespace audio

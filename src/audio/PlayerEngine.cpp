@@ -7,7 +7,7 @@
 #include "audio/NullOutput.h"
 #include "audio/Position.h"
 #include "audio/SystemDevices.h"
-#include "learner/WebVtt.h"
+#include "audio/sentences/WebVtt.h"
 
 #include <algorithm>
 
@@ -21,26 +21,15 @@ constexpr auto kScanSlice = std::chrono::microseconds(2000);
 
 PlayerEngine::PlayerEngine(EngineOptions options, std::shared_ptr<EventQueue> events)
     : options_(std::move(options)), events_(std::move(events)), buffer_(kChunkFrames * 2),
-      decoded_(kChunkFrames * 2), thread_([this] { run(); }) {}
-
-PlayerEngine::~PlayerEngine() {
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-}
+      decoded_(kChunkFrames * 2),
+      thread_({[this] { start(); }, [this](PlayerCommand& c) { handle(c); },
+               [this](Clock::time_point now) { return step(now); }, [this] { finish(); }}) {}
 
 void PlayerEngine::post(PlayerCommand command) {
-    {
-        std::lock_guard lock(mutex_);
-        commands_.push_back(std::move(command));
-    }
-    wake_.notify_one();
+    thread_.post(std::move(command));
 }
 
-void PlayerEngine::run() {
+void PlayerEngine::start() {
     output_ = options_.output ? options_.output() : makeSystemOutput();
     if (!output_) {
         // A factory that cannot make an output: behave as with no device.
@@ -54,47 +43,32 @@ void PlayerEngine::run() {
     // first use (its code and tables paged in) between the press and the sound.
     stretcher_.warmUp();
     emitEvent(PlayerEvent::Kind::Ready, 0);
+}
 
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        while (!commands_.empty() && !quit_) {
-            PlayerCommand c = std::move(commands_.front());
-            commands_.pop_front();
-            lock.unlock();
-            handle(c);
-            lock.lock();
-        }
-        if (quit_) break;
-        lock.unlock();
-
-        Clock::time_point now = Clock::now();
-        Clock::time_point deadline = Clock::time_point::max();
-        if (clipPlaying_) {
-            deadline = clipStep(now);
-        } else if (state_ == PlayerState::Playing) {
-            deadline = playingStep(now);
-        } else if (output_->isOpen()) {
-            if (now - idleSince_ >= options_.idleClose)
-                closeOutputKeepingPlace();
-            else
-                deadline = idleSince_ + options_.idleClose;
-        }
-        // The length scan first (it makes seeks fast), then the sentences.
-        if (scanner_.active())
-            scanStep();
-        else if (sentences_.active())
-            sentenceStep();
-        if (scanner_.active() || sentences_.active())
-            deadline = now; // more to scan: just look at the commands
-
-        lock.lock();
-        if (deadline == Clock::time_point::max())
-            wake_.wait(lock, [this] { return quit_ || !commands_.empty(); });
-        else if (deadline > Clock::now())
-            wake_.wait_until(lock, deadline, [this] { return quit_ || !commands_.empty(); });
+// The thread's pass after the commands: play, close an idle output, scan.
+PlayerEngine::Clock::time_point PlayerEngine::step(Clock::time_point now) {
+    Clock::time_point deadline = Clock::time_point::max();
+    if (clipPlaying_) {
+        deadline = clipStep(now);
+    } else if (state_ == PlayerState::Playing) {
+        deadline = playingStep(now);
+    } else if (output_->isOpen()) {
+        if (now - idleSince_ >= options_.idleClose)
+            closeOutputKeepingPlace();
+        else
+            deadline = idleSince_ + options_.idleClose;
     }
-    lock.unlock();
+    // The length scan first (it makes seeks fast), then the sentences.
+    if (scanner_.active())
+        scanStep();
+    else if (sentences_.active())
+        sentenceStep();
+    if (scanner_.active() || sentences_.active())
+        deadline = now; // more to scan: just look at the commands
+    return deadline;
+}
 
+void PlayerEngine::finish() {
     scanner_.reset();
     sentences_.reset();
     decoder_.reset();
@@ -213,14 +187,16 @@ void PlayerEngine::scanStep() {
 // it (found in any letter case), or else, after the length scan, a scan of
 // its pauses on a handle of its own. A file that is not WebVTT counts as none.
 void PlayerEngine::findSentences(const QString& path) {
-    const CueFile cues = readCueFile(path);
-    if (cues.found()) return emitSentences(learner::cueStarts(cues.cues, decoder_->format().rate));
-    if (!sentences_.start(decoder_->cloneSource())) emitSentences({});
+    if (!sentences_.start(path, [this] { return decoder_->cloneSource(); }))
+        return emitSentences({});
+    if (!sentences_.fromCues()) return; // the scan runs after the length scan
+    emitSentences(sentences_.points(decoder_->format().rate));
+    sentences_.reset();
 }
 
 void PlayerEngine::sentenceStep() {
     if (!sentences_.step(kScanSlice)) return;
-    emitSentences(sentences_.points());
+    emitSentences(sentences_.points(sentences_.scanRate()));
     sentences_.reset();
 }
 
@@ -399,7 +375,12 @@ void PlayerEngine::reset(const PlayerCommand& c) {
 }
 
 bool PlayerEngine::ensureOutput() {
-    const OutputFormat format = decoder_->format();
+    return ensureOutput(decoder_->format());
+}
+
+// The output open in this format, opened again when it is not (its place
+// in the title kept).
+bool PlayerEngine::ensureOutput(const OutputFormat& format) {
     if (output_->isOpen() && !output_->lost() && format == currentFormat_) return true;
     if (output_->isOpen()) closeOutputKeepingPlace();
     const bool ok = output_->open(format);
@@ -455,17 +436,8 @@ qint64 PlayerEngine::heard() const {
 void PlayerEngine::playClip(const PlayerCommand& c) {
     if (!c.clip || c.clip->empty() || c.a <= 0)
         return nack(Command::PlayClip, BadArgument, c.generation);
-    const OutputFormat format = decoder_ ? decoder_->format() : OutputFormat{c.a, 2};
-    if (!output_->isOpen() || output_->lost() || currentFormat_ != format) {
-        if (output_->isOpen()) closeOutputKeepingPlace();
-        const bool ok = output_->open(format);
-        if (ok) {
-            currentFormat_ = format;
-            output_->setGain(gains_.left, gains_.right);
-        }
-        reportOutput(ok ? OutputState::Open : OutputState::Closed);
-        if (!ok) return nack(Command::PlayClip, NoAudioDevice, c.generation);
-    }
+    if (!ensureOutput(decoder_ ? decoder_->format() : OutputFormat{c.a, 2}))
+        return nack(Command::PlayClip, NoAudioDevice, c.generation);
     if (state_ == PlayerState::Playing) {
         output_->setPaused(true);
         emitPosition(inputGeneration_);

@@ -7,20 +7,17 @@
 #include "audio/AudioPlayer.h"
 #include "audio/ByteSource.h"
 #include "audio/ClipReader.h"
+#include "audio/CommandThread.h"
 #include "audio/LengthScanner.h"
 #include "audio/Mp3Decoder.h"
 #include "audio/PlayerEvents.h"
-#include "audio/SentenceScanner.h"
+#include "audio/SentenceFinder.h"
 #include "audio/Stretcher.h"
 #include "audio/Volume.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace audio {
@@ -44,8 +41,8 @@ class PlayerEngine {
 public:
     // Starts the thread; throws std::system_error when it cannot.
     PlayerEngine(EngineOptions options, std::shared_ptr<EventQueue> events);
-    // Stops and joins the thread, whatever it is doing.
-    ~PlayerEngine();
+    // Stops and joins the thread, whatever it is doing (its last member).
+    ~PlayerEngine() = default;
     PlayerEngine(const PlayerEngine&) = delete;
     PlayerEngine& operator=(const PlayerEngine&) = delete;
 
@@ -53,9 +50,11 @@ public:
     void post(PlayerCommand command);
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = CommandThread<PlayerCommand>::Clock;
 
-    void run();
+    void start();
+    Clock::time_point step(Clock::time_point now);
+    void finish();
     void handle(const PlayerCommand& c);
     void open(const PlayerCommand& c);
     void play(const PlayerCommand& c);
@@ -83,6 +82,7 @@ private:
     void sentenceStep();
     void emitSentences(std::vector<qint64> points);
     bool ensureOutput();
+    bool ensureOutput(const OutputFormat& format);
     void outputLost();
     void closeOutputKeepingPlace();
     void seekTo(qint64 sample);
@@ -104,16 +104,11 @@ private:
     EngineOptions options_;
     std::shared_ptr<EventQueue> events_;
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<PlayerCommand> commands_;
-    bool quit_ = false;
-
     // Player thread only from here on.
     std::unique_ptr<AudioOutput> output_;
     std::unique_ptr<Mp3Decoder> decoder_;
     LengthScanner scanner_;
-    SentenceScanner sentences_;
+    SentenceFinder sentences_;
     quint64 inputGeneration_ = 0;
     PlayerState state_ = PlayerState::Stopped;
     std::optional<OutputState> reportedOutput_; // none until the first report
@@ -135,7 +130,7 @@ private:
     Clock::time_point nextTick_{};
     Clock::time_point idleSince_{};
 
-    std::thread thread_; // last: starts once everything above exists
+    CommandThread<PlayerCommand> thread_; // last: starts once everything above exists
 };
 
 } // namespace audio

@@ -16,23 +16,12 @@ constexpr auto kDrainPoll = std::chrono::milliseconds(5);
 } // namespace
 
 RecorderEngine::RecorderEngine(RecorderOptions options, std::shared_ptr<RecorderEvents> events)
-    : options_(std::move(options)), events_(std::move(events)), thread_([this] { run(); }) {}
-
-RecorderEngine::~RecorderEngine() {
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-}
+    : options_(std::move(options)), events_(std::move(events)),
+      thread_({[this] { start(); }, [this](RecorderCommand& c) { handle(c); },
+               [this](Clock::time_point now) { return step(now); }, [this] { shutDown(); }}) {}
 
 void RecorderEngine::post(RecorderCommand command) {
-    {
-        std::lock_guard lock(mutex_);
-        commands_.push_back(command);
-    }
-    wake_.notify_one();
+    thread_.post(command);
 }
 
 // The device's thread: the only writer. Samples past the longest recording
@@ -44,39 +33,24 @@ void RecorderEngine::Take::append(const float* in, std::size_t n) {
     count.store(at + m, std::memory_order_release);
 }
 
-void RecorderEngine::run() {
+void RecorderEngine::start() {
     source_ = options_.capture ? options_.capture() : makeSystemCapture();
     probe();
     nextProbe_ = Clock::now() + options_.probePeriod;
+}
 
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        while (!commands_.empty() && !quit_) {
-            const RecorderCommand c = commands_.front();
-            commands_.pop_front();
-            lock.unlock();
-            handle(c);
-            lock.lock();
-        }
-        if (quit_) break;
-        lock.unlock();
-
-        const Clock::time_point now = Clock::now();
-        Clock::time_point deadline;
-        if (take_) {
-            deadline = recordingStep(now);
-        } else {
-            if (now >= nextProbe_) {
-                probe();
-                nextProbe_ = now + options_.probePeriod;
-            }
-            deadline = nextProbe_;
-        }
-        lock.lock();
-        wake_.wait_until(lock, deadline, [this] { return quit_ || !commands_.empty(); });
+// The thread's pass after the commands: the recording, else a look for a
+// microphone now and then.
+RecorderEngine::Clock::time_point RecorderEngine::step(Clock::time_point now) {
+    if (take_) return recordingStep(now);
+    if (now >= nextProbe_) {
+        probe();
+        nextProbe_ = now + options_.probePeriod;
     }
-    lock.unlock();
+    return nextProbe_;
+}
 
+void RecorderEngine::shutDown() {
     if (source_) source_->close();
     take_.reset();
     source_.reset();

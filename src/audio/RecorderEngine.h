@@ -5,16 +5,13 @@
 
 #include "audio/AudioRecorder.h"
 #include "audio/CaptureSource.h"
+#include "audio/CommandThread.h"
 #include "audio/HandOff.h"
 
 #include <QtGlobal>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace audio {
 
@@ -70,8 +67,9 @@ class RecorderEngine {
 public:
     // Starts the thread; throws std::system_error when it cannot.
     RecorderEngine(RecorderOptions options, std::shared_ptr<RecorderEvents> events);
-    // Stops a recording (keeping nothing) and joins the thread.
-    ~RecorderEngine();
+    // Stops a recording (keeping nothing) and joins the thread (its last
+    // member).
+    ~RecorderEngine() = default;
     RecorderEngine(const RecorderEngine&) = delete;
     RecorderEngine& operator=(const RecorderEngine&) = delete;
 
@@ -91,7 +89,9 @@ private:
         void append(const float* in, std::size_t n);
     };
 
-    void run();
+    void start();
+    Clock::time_point step(Clock::time_point now);
+    void shutDown();
     void handle(const RecorderCommand& c);
     void record(const RecorderCommand& c);
     void askStop(RecordingEnd why, Clock::time_point at);
@@ -105,11 +105,6 @@ private:
 
     RecorderOptions options_;
     std::shared_ptr<RecorderEvents> events_;
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<RecorderCommand> commands_;
-    bool quit_ = false;
 
     // Recorder's thread only from here on.
     std::unique_ptr<CaptureSource> source_;
@@ -126,7 +121,7 @@ private:
     std::size_t stopTarget_ = 0;
     Clock::time_point drainUntil_{};
 
-    std::thread thread_; // last: starts once everything above exists
+    CommandThread<RecorderCommand> thread_; // last: starts once everything above exists
 };
 
 } // namespace audio

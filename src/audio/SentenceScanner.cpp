@@ -5,7 +5,7 @@
 
 #include "audio/Mpg123Handle.h"
 #include "audio/SideInfo.h"
-#include "learner/SentenceGate.h"
+#include "audio/sentences/SentenceGate.h"
 
 namespace audio {
 namespace {
@@ -232,8 +232,8 @@ bool SentenceScanner::takeFormat(long rate, int channels, int encoding) {
     rate_ = int(spf);
     factor_ = int(spf / rate);
     if (factor_ < 1 || rate * factor_ != spf) return false;
-    gate_ =
-        std::make_unique<learner::SentenceGate>(int(rate), learner::frameLengthFor(int(rate), 10));
+    gate_ = std::make_unique<sentences::SentenceGate>(int(rate),
+                                                      sentences::frameLengthFor(int(rate), 10));
     return true;
 }
 

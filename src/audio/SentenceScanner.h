@@ -13,7 +13,7 @@
 
 struct mpg123_handle_struct;
 
-namespace learner {
+namespace sentences {
 class SentenceGate;
 }
 
@@ -23,8 +23,8 @@ namespace audio {
 // of its own, a slice at a time, so that the player thread can go on feeding
 // the output between slices. Decodes mixed to mono at a quarter of the rate
 // (a half for 16 to 24 kHz streams): enough for the levels of 10 ms frames, and
-// several times cheaper than a full decode. The decision is learner's
-// SentenceGate.
+// several times cheaper than a full decode. The decision is the
+// SentenceGate's.
 //
 // Decoding is the whole cost, so the scan first reads every frame's side info
 // (no decoding) and then decodes only what may hold a pause: the frames whose
@@ -75,7 +75,7 @@ private:
     std::unique_ptr<ByteSource> indexSource_;
     mpg123_handle_struct* mh_ = nullptr;
     mpg123_handle_struct* index_ = nullptr;
-    std::unique_ptr<learner::SentenceGate> gate_;
+    std::unique_ptr<sentences::SentenceGate> gate_;
     std::vector<FrameSummary> frames_;
     std::vector<DecodeRun> runs_;
     std::size_t run_ = 0;

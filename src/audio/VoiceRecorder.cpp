@@ -4,7 +4,6 @@
 #include "audio/VoiceRecorder.h"
 
 #include "audio/AudioPlayer.h"
-#include "threads/Doorbell.h"
 
 #include <QPointer>
 #include <system_error>
@@ -17,26 +16,23 @@ VoiceRecorder::VoiceRecorder(RecorderOptions options, QObject* parent)
     : AudioRecorder(parent), options_(std::move(options)) {}
 
 VoiceRecorder::~VoiceRecorder() {
-    engine_.reset(); // joins the recorder's thread; its undelivered events die with us
-    doorbell_.reset();
+    link_.stop(); // joins the recorder's thread; its undelivered events die with us
 }
 
 void VoiceRecorder::Init() {
-    if (engine_) return;
+    if (link_.started()) return;
     try {
-        doorbell_ = std::make_unique<threads::Doorbell>(this, [this] { deliverEvents(); });
-        events_ = std::make_shared<RecorderEvents>([bell = doorbell_.get()] { bell->ring(); });
-        engine_ = std::make_unique<RecorderEngine>(options_, events_);
+        link_.start(
+            this, options_, [this] { return generation_; },
+            [this](RecorderEvent& e) { deliver(e); });
     } catch (const std::system_error& e) {
-        events_.reset();
-        doorbell_.reset();
         throw AudioError(std::string("Cannot start the microphone's thread: ") + e.what());
     }
 }
 
 void VoiceRecorder::post(RecorderCommand::Kind kind) {
     Init();
-    engine_->post(RecorderCommand{kind, generation_, take_, RecorderClock::now()});
+    link_.engine().post(RecorderCommand{kind, generation_, take_, RecorderClock::now()});
 }
 
 void VoiceRecorder::Record() {
@@ -57,18 +53,6 @@ void VoiceRecorder::Drop() {
     recording_ = false;
     clip_ = VoiceClip{};
     post(RecorderCommand::Kind::Drop);
-}
-
-void VoiceRecorder::deliverEvents() {
-    // One event at a time: a handler may send a command or open a modal box
-    // whose event loop delivers the following events.
-    QPointer<VoiceRecorder> self(this);
-    while (self && events_) {
-        std::optional<RecorderEvent> e = events_->pop();
-        if (!e) break;
-        if (e->generation != 0 && e->generation != generation_) continue; // dropped
-        deliver(*e);
-    }
 }
 
 void VoiceRecorder::deliver(RecorderEvent& e) {

@@ -4,13 +4,10 @@
 #pragma once
 
 #include "audio/AudioRecorder.h"
+#include "audio/EngineLink.h"
 #include "audio/RecorderEngine.h"
 
 #include <memory>
-
-namespace threads {
-class Doorbell;
-}
 
 namespace audio {
 
@@ -37,18 +34,16 @@ public:
     VoiceClip Recording() const override { return clip_; }
 
 private:
-    void deliverEvents();
     void deliver(RecorderEvent& e);
     void post(RecorderCommand::Kind kind);
 
     RecorderOptions options_;
-    std::unique_ptr<threads::Doorbell> doorbell_;
-    std::shared_ptr<RecorderEvents> events_;
-    std::unique_ptr<RecorderEngine> engine_;
     quint64 generation_ = 1; // one more at each Drop
     quint64 take_ = 0;       // one more at each Record
     bool recording_ = false;
     VoiceClip clip_;
+    // Last: its engine's thread stops before the rest goes.
+    EngineLink<RecorderEngine, RecorderEvent> link_;
 };
 
 } // namespace audio

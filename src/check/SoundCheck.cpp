@@ -7,7 +7,7 @@
 #include "audio/CueFile.h"
 #include "audio/LengthScanner.h"
 #include "audio/Mp3Decoder.h"
-#include "audio/SentenceScanner.h"
+#include "audio/SentenceFinder.h"
 #include "content/Paths.h"
 
 #include <QFileInfo>
@@ -86,20 +86,24 @@ SoundProbe probeSound(const QString& path) {
 
 SentenceCount countSentences(const QString& soundPath) {
     SentenceCount count;
-    const audio::CueFile cues = audio::readCueFile(soundPath);
-    count.vttProblem = cues.problem;
-    if (cues.found()) {
-        count.count = int(cues.cues.size());
-        count.from = content::displayName(QFileInfo(cues.path).fileName());
+    audio::SentenceFinder finder;
+    const bool started =
+        finder.start(soundPath, [&soundPath]() -> std::unique_ptr<audio::ByteSource> {
+            audio::SourceResult source = audio::openFileSource(soundPath);
+            if (source.error != audio::NoError) return nullptr;
+            return std::move(source.source);
+        });
+    count.vttProblem = finder.cueFile().problem;
+    if (!started) return count;
+    if (finder.fromCues()) {
+        count.count = int(finder.cueFile().cues.size());
+        count.from = content::displayName(QFileInfo(finder.cueFile().path).fileName());
         return count;
     }
-    audio::SourceResult source = audio::openFileSource(soundPath);
-    audio::SentenceScanner scanner;
-    if (source.error != audio::NoError || !scanner.start(std::move(source.source))) return count;
-    while (!scanner.step(kSlice)) {
+    while (!finder.step(kSlice)) {
     }
-    if (scanner.rate() > 0) {
-        count.count = int(scanner.points().size());
+    if (finder.scanRate() > 0) {
+        count.count = int(finder.points(finder.scanRate()).size());
         count.from = QStringLiteral("pauses");
     }
     return count;

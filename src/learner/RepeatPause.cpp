@@ -18,7 +18,8 @@ int RepeatPause::pauseMs(qint64 samples, int rate) {
     return int(std::clamp<qint64>(ms, 1500, 10 * 60 * 1000));
 }
 
-std::optional<int> RepeatPause::onPosition(qint64 position, const SentenceMap& map, int rate) {
+std::optional<int> RepeatPause::onPosition(qint64 position, const sentences::SentenceMap& map,
+                                           int rate) {
     const std::optional<qint64> last = last_;
     // The place heard steps back by up to the output's latency when playback
     // pauses and goes on: so short a step keeps the furthest place, so that

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "learner/SentenceMap.h"
+#include "audio/sentences/SentenceMap.h"
 
 #include <QtGlobal>
 #include <optional>
@@ -23,7 +23,7 @@ public:
 
     // Each position heard while playing on. When a sentence ended since the
     // last one, the pause to make now, in ms; otherwise nothing.
-    std::optional<int> onPosition(qint64 position, const SentenceMap& map, int rate);
+    std::optional<int> onPosition(qint64 position, const sentences::SentenceMap& map, int rate);
     // After a seek, a new title, a stop or a pause made: the next position
     // starts afresh (a jump is no sentence played to its end).
     void restart() { last_.reset(); }

@@ -10,12 +10,12 @@ namespace learner {
 int slower(int percent) {
     const int down =
         percent % kSpeedStep == 0 ? percent - kSpeedStep : percent - percent % kSpeedStep;
-    return std::clamp(down, kSlowestSpeed, kFastestSpeed);
+    return std::clamp(down, audio::kSlowestPercent, audio::kFastestPercent);
 }
 
 int faster(int percent) {
     const int up = percent + kSpeedStep - percent % kSpeedStep;
-    return std::clamp(up, kSlowestSpeed, kFastestSpeed);
+    return std::clamp(up, audio::kSlowestPercent, audio::kFastestPercent);
 }
 
 QString speedLabel(int percent) {

@@ -3,15 +3,16 @@
 
 #pragma once
 
+#include "audio/SpeedRange.h"
+
 #include <QString>
 
 namespace learner {
 
-// The speed steps of the slower / faster keys: 50 to 150 % of the
-// recording's speed, 10 points a step.
+// The speed steps of the slower / faster keys: over the player's range
+// (audio::kSlowestPercent to audio::kFastestPercent of the recording's
+// speed), 10 points a step.
 inline constexpr int kNormalSpeed = 100;
-inline constexpr int kSlowestSpeed = 50;
-inline constexpr int kFastestSpeed = 150;
 inline constexpr int kSpeedStep = 10;
 
 // One step slower or faster, held to the range; a speed between two steps

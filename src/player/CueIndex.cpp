@@ -8,7 +8,7 @@
 
 namespace player {
 
-CueIndex::CueIndex(std::vector<learner::VttCue> cues) : cues_(std::move(cues)) {
+CueIndex::CueIndex(std::vector<sentences::VttCue> cues) : cues_(std::move(cues)) {
     idOfCue_.reserve(cues_.size());
     numberOfId_.reserve(qsizetype(cues_.size()));
     QJsonArray ids;

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "learner/WebVtt.h"
+#include "audio/sentences/WebVtt.h"
 
 #include <QHash>
 #include <QString>
@@ -22,9 +22,9 @@ namespace player {
 class CueIndex {
 public:
     CueIndex() = default;
-    explicit CueIndex(std::vector<learner::VttCue> cues);
+    explicit CueIndex(std::vector<sentences::VttCue> cues);
 
-    const std::vector<learner::VttCue>& cues() const { return cues_; }
+    const std::vector<sentences::VttCue>& cues() const { return cues_; }
     // The distinct ids, as a JSON array in their numbers' order.
     const QByteArray& idsJson() const { return idsJson_; }
     int idCount() const { return int(firstCueOfId_.size()); }
@@ -41,7 +41,7 @@ public:
     std::vector<char> shownFrom(const QString& answer) const;
 
 private:
-    std::vector<learner::VttCue> cues_;
+    std::vector<sentences::VttCue> cues_;
     std::vector<int> idOfCue_;
     std::vector<int> firstCueOfId_;
     QHash<QString, int> numberOfId_;

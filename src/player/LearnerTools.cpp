@@ -92,7 +92,7 @@ void TPlayerForm::learnerSentences(const std::vector<qint64>& starts, int rate) 
         sampleRate_ = rate;
         loop_ = learner::AbLoop(rate);
     }
-    sentences_ = learner::SentenceMap(sentenceStarts_, lengthSamples(), sampleRate_);
+    sentences_ = sentences::SentenceMap(sentenceStarts_, lengthSamples(), sampleRate_);
 }
 
 void TPlayerForm::learnerDuration(quint32 seconds) {
@@ -115,7 +115,7 @@ void TPlayerForm::learnerPosition(quint32 offset, quint32 range) {
     if (lengthChanged) {
         // The map's last sentence ends where the title does.
         if (!sentenceStarts_.empty())
-            sentences_ = learner::SentenceMap(sentenceStarts_, lengthSamples(), sampleRate_);
+            sentences_ = sentences::SentenceMap(sentenceStarts_, lengthSamples(), sampleRate_);
         showLoopMarks();
     }
     if (!toolsEnabled_ || EtatLecture != PlayState::Playing || SliderHeld || repeatWaiting_) return;

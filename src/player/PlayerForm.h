@@ -31,10 +31,10 @@
 //   Sommaire   summary, table of contents (PageSommaire: the article page;
 //              BSA: "Sommaire article"; BAG: "Sommaire général")
 
+#include "audio/sentences/SentenceMap.h"
 #include "content/Catalogue.h"
 #include "learner/AbLoop.h"
 #include "learner/RepeatPause.h"
-#include "learner/SentenceMap.h"
 
 #include <QImage>
 #include <QSize>
@@ -278,7 +278,7 @@ public:
     bool toolsEnabled() const { return toolsEnabled_; }
     void setToolsEnabled(bool on);
     // The learner tools' state, for the display and tests.
-    const learner::SentenceMap& sentences() const { return sentences_; }
+    const sentences::SentenceMap& sentences() const { return sentences_; }
     const learner::AbLoop& abLoop() const { return loop_; }
     bool repeatPauseOn() const { return repeat_.enabled(); }
     // True while playback waits after a sentence for the pupil to repeat it.
@@ -428,7 +428,7 @@ private:
     quint32 durationSeconds_ = 0;
     std::vector<qint64> sentenceStarts_;
     int sampleRate_ = 0;
-    learner::SentenceMap sentences_;
+    sentences::SentenceMap sentences_;
     learner::RepeatPause repeat_;
     learner::AbLoop loop_;
     bool repeatWaiting_ = false;

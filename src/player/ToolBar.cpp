@@ -156,6 +156,6 @@ void TPlayerForm::setSpeed(int percent) {
 
 void TPlayerForm::showSpeed() {
     if (speedText) speedText->setText(learner::speedLabel(speedPercent_));
-    if (slowerButton) slowerButton->setEnabled(speedPercent_ > learner::kSlowestSpeed);
-    if (fasterButton) fasterButton->setEnabled(speedPercent_ < learner::kFastestSpeed);
+    if (slowerButton) slowerButton->setEnabled(speedPercent_ > audio::kSlowestPercent);
+    if (fasterButton) fasterButton->setEnabled(speedPercent_ < audio::kFastestPercent);
 }

@@ -280,7 +280,7 @@ int Transcript::cueAt(qint64 ms) const {
     const auto& all = cues();
     const auto after =
         std::upper_bound(all.begin(), all.end(), ms + kLeadMs,
-                         [](qint64 t, const learner::VttCue& cue) { return t < cue.startMs; });
+                         [](qint64 t, const sentences::VttCue& cue) { return t < cue.startMs; });
     return int(after - all.begin()) - 1;
 }
 

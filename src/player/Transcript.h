@@ -3,8 +3,8 @@
 
 #pragma once
 
+#include "audio/sentences/WebVtt.h"
 #include "content/Catalogue.h"
-#include "learner/WebVtt.h"
 #include "player/CueIndex.h"
 
 #include <QObject>
@@ -60,7 +60,7 @@ public:
     void cueClicked(const QString& id);
 
     // The cues of the current album (none until read, or without a file).
-    const std::vector<learner::VttCue>& cues() const { return prepared_->index.cues(); }
+    const std::vector<sentences::VttCue>& cues() const { return prepared_->index.cues(); }
     // True while the album's page is shown with elements of its cues.
     bool following() const { return shownCount_ > 0; }
     // The id of the element marked as heard; empty when none.

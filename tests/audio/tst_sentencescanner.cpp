@@ -10,7 +10,7 @@
 #include "Harness.h"
 #include "audio/MemorySource.h"
 #include "audio/SentenceScanner.h"
-#include "learner/SentenceGate.h"
+#include "audio/sentences/SentenceGate.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -309,7 +309,7 @@ private Q_SLOTS:
         const float amplitude = float(std::pow(10.0, floorDb / 20) * std::sqrt(3.0));
         for (float& x : sound)
             x += amplitude * noise.next();
-        learner::SentenceGate gate(rate, learner::frameLengthFor(rate));
+        sentences::SentenceGate gate(rate, sentences::frameLengthFor(rate));
         gate.addSamples(sound.data(), sound.size() / 2, 2);
         QCOMPARE(int(gate.finish().size()), sentences);
     }

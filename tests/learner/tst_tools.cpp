@@ -4,14 +4,15 @@
 // The learner tools' decisions: speed steps, where the sentence keys go, the
 // A-B loop and the pause after each sentence.
 
+#include "audio/sentences/SentenceMap.h"
 #include "learner/AbLoop.h"
 #include "learner/RepeatPause.h"
-#include "learner/SentenceMap.h"
 #include "learner/Speed.h"
 
 #include <QTest>
 
 using namespace learner;
+using namespace sentences;
 
 namespace {
 constexpr int kRate = 44100;

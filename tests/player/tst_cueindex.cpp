@@ -20,8 +20,8 @@ QStringList ids(const char* joined) {
     return list;
 }
 
-std::vector<learner::VttCue> cuesWithIds(const QStringList& cueIds) {
-    std::vector<learner::VttCue> cues;
+std::vector<sentences::VttCue> cuesWithIds(const QStringList& cueIds) {
+    std::vector<sentences::VttCue> cues;
     qint64 start = 0;
     for (const QString& id : cueIds) {
         cues.push_back({id, start, start + 500, QStringLiteral("text")});

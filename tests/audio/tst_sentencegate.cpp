@@ -5,13 +5,13 @@
 // sequences written by hand (each rule at its edge), once on synthetic speech
 // (noise bursts with a syllable rhythm) with pauses, noise floors and lead-ins.
 
-#include "learner/SentenceGate.h"
+#include "audio/sentences/SentenceGate.h"
 
 #include <QTest>
 #include <cmath>
 #include <cstdint>
 
-using namespace learner;
+using namespace sentences;
 
 namespace {
 

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Vellacor developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "learner/SentenceGate.h"
+#include "audio/sentences/SentenceGate.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
-namespace learner {
+namespace sentences {
 namespace {
 
 // Mean square of digital silence: -70 dBFS.
@@ -229,4 +229,4 @@ bool SentenceGate::speechSamplesLoud(double marginDb) const {
     return quiet_ >= 0 && double(lowest) >= quiet_ * fromDb(marginDb);
 }
 
-} // namespace learner
+} // namespace sentences

@@ -4,11 +4,11 @@
 // The WebVTT reader: cues of good files in their variants, and a clear refusal
 // (never a crash) for broken ones.
 
-#include "learner/WebVtt.h"
+#include "audio/sentences/WebVtt.h"
 
 #include <QTest>
 
-using namespace learner;
+using namespace sentences;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace learner {
+namespace sentences {
 
 // The sentences of one recording: where each starts and ends, in samples, and
 // where the sentence keys go from a position.
@@ -40,4 +40,4 @@ private:
     int rate_ = 44100;
 };
 
-} // namespace learner
+} // namespace sentences

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Vellacor developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "learner/SentenceMap.h"
+#include "audio/sentences/SentenceMap.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace learner {
+namespace sentences {
 
 SentenceMap::SentenceMap(std::vector<qint64> starts, qint64 length, int rate)
     : length_(std::max<qint64>(0, length)), rate_(rate > 0 ? rate : 44100) {
@@ -45,4 +45,4 @@ std::optional<qint64> SentenceMap::nextTarget(qint64 position) const {
     return start(i + 1);
 }
 
-} // namespace learner
+} // namespace sentences

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace learner {
+namespace sentences {
 
 struct VttCue {
     QString id; // empty when the cue has none
@@ -39,4 +39,4 @@ std::vector<qint64> cueStarts(const std::vector<VttCue>& cues, int rate);
 // preference: the sound's own name with ".vtt", then "index.vtt".
 QStringList vttNamesFor(const QString& soundFileName);
 
-} // namespace learner
+} // namespace sentences

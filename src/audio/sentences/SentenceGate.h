@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace learner {
+namespace sentences {
 
 // How the energy gate tells sentences apart. Levels are mean squares of
 // samples in [-1, 1] over frames of 10 to 20 ms.
@@ -90,4 +90,4 @@ private:
     double quiet_ = -1;
 };
 
-} // namespace learner
+} // namespace sentences

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Vellacor developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "learner/WebVtt.h"
+#include "audio/sentences/WebVtt.h"
 
 #include <QStringDecoder>
 #include <optional>
 
-namespace learner {
+namespace sentences {
 namespace {
 
 // Digits of `s` from `pos`, exactly `count` of them, or -1.
@@ -127,4 +127,4 @@ QStringList vttNamesFor(const QString& soundFileName) {
     return {base + QStringLiteral(".vtt"), QStringLiteral("index.vtt")};
 }
 
-} // namespace learner
+} // namespace sentences
