@@ -63,6 +63,13 @@ void TPlayerForm::ListeDblClick() {
 }
 
 void TPlayerForm::LecturePisteClick() {
+    // Stopped with no line chosen in the list: play chooses the first album
+    // and shows its page, as a click on its line does.
+    if (EtatLecture == PlayState::Stopped && ListeTitres->count() > 0 &&
+        ListeTitres->selectedItems().isEmpty()) {
+        ListeTitres->setCurrentRow(0);
+        return ListeDblClick();
+    }
     const content::Album* album = selectedAlbum();
     if (album == nullptr) return;
     interruptVoice();

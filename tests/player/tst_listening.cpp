@@ -124,12 +124,38 @@ private Q_SLOTS:
         const Station s = start();
         s.form->ListeTitres->setCurrentRow(-1);
         s.form->ListeDblClick();
-        s.form->LecturePisteClick();
         QVERIFY(s.commands->isEmpty());
         QCOMPARE(int(s.form->EtatLecture), 0);
         // Stop has no guard: it is sent with nothing open.
         s.form->ArretPisteClick();
         QCOMPARE(*s.commands, QStringList{QStringLiteral("Stop")});
+    }
+
+    // Play with no line chosen (none current, or a current line that is not
+    // selected, as the list is at start): the first album is chosen, shown
+    // and played, as a click on its line does.
+    void playWithNothingChosen_data() {
+        QTest::addColumn<int>("current");
+        QTest::newRow("no current line") << -1;
+        QTest::newRow("first line current, not selected") << 0;
+    }
+    void playWithNothingChosen() {
+        QFETCH(int, current);
+        const Station s = start();
+        auto* list = s.form->ListeTitres;
+        list->clearSelection();
+        list->selectionModel()->setCurrentIndex(list->model()->index(current, 0),
+                                                QItemSelectionModel::NoUpdate);
+        QVERIFY(list->selectedItems().isEmpty());
+        s.form->PageSommaire = QStringLiteral("before");
+        s.form->LecturePisteClick();
+        QCOMPARE(*s.commands, QStringList{QStringLiteral("InputOpen(%1)").arg(one())});
+        QCOMPARE(int(s.form->EtatLecture), 1);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->selectedItems().constFirst(), list->item(0));
+        QCOMPARE(s.form->PageSommaire, onePage());
+        QVERIFY(errors_.isEmpty());
     }
 
     void theRealFileIsOpened() {
