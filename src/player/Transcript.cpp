@@ -214,7 +214,6 @@ void Transcript::albumOpened(const content::Album& album) {
 void Transcript::cuesArrived(quint64 generation, std::shared_ptr<const Prepared> prepared) {
     if (generation != albumGeneration_) return;
     prepared_ = std::move(prepared);
-    forgetPage();
     Q_EMIT cuesRead(int(cues().size()));
     matchPage();
 }
