@@ -1,0 +1,139 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "atelier/align/Aligner.h"
+
+#include "atelier/align/LessonText.h"
+#include "atelier/align/PauseMatcher.h"
+#include "atelier/align/VoiceEnvelope.h"
+#include "audio/sentences/SentenceGate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace atelier {
+namespace {
+
+// Quiet runs shorter than this are no boundary (a stop consonant's closure).
+constexpr int kMinPauseFrames = 3;
+// A line starts this long before its voice, never before its pause.
+constexpr int kLeadFrames = 5;
+// The shortest voice a line can have: below it, the text has too many lines.
+constexpr int kMinLineFrames = 25;
+
+Alignment failure(Alignment::Error error, QString message) {
+    Alignment a;
+    a.error = error;
+    a.message = std::move(message);
+    return a;
+}
+
+Alignment cancelled() {
+    return failure(Alignment::Error::Cancelled, QStringLiteral("Calage annulé."));
+}
+
+Alignment noSpeech() {
+    return failure(Alignment::Error::NoSpeech,
+                   QStringLiteral("Aucune voix n'a été entendue dans l'enregistrement : il est "
+                                  "vide, silencieux ou ne contient que du bruit."));
+}
+
+Alignment tooManyLines(int lines, int room) {
+    return failure(Alignment::Error::TooManyLines,
+                   QStringLiteral("Le texte a %1 lignes, mais la voix de l'enregistrement n'en "
+                                  "tient qu'environ %2 : vérifiez que le texte et "
+                                  "l'enregistrement vont ensemble.")
+                       .arg(lines)
+                       .arg(room));
+}
+
+// Measures the recording; an error when it cannot be used.
+std::optional<Alignment> measure(VoiceEnvelope& envelope, std::span<const float> samples, int rate,
+                                 const AlignControl& control, double share) {
+    if (!envelope.measure(samples, rate, control, {0.0, share})) return cancelled();
+    if (!envelope.hasSpeech()) return noSpeech();
+    return std::nullopt;
+}
+
+qint64 toSamples(const VoiceEnvelope& envelope, int frame, qint64 count) {
+    return std::min(count, qint64(frame) * envelope.frameLength());
+}
+
+} // namespace
+
+Alignment alignLines(std::span<const float> samples, int rate, const QString& text,
+                     const AlignControl& control) {
+    const std::vector<LessonLine> lines = parseLesson(text);
+    if (lines.empty())
+        return failure(Alignment::Error::EmptyText,
+                       QStringLiteral("Le texte est vide : il n'y a aucune ligne à caler."));
+    VoiceEnvelope envelope;
+    if (auto error = measure(envelope, samples, rate, control, 0.3)) return *error;
+
+    const std::vector<Pause> pauses = envelope.pauses(kMinPauseFrames);
+    const int n = int(lines.size());
+    const int voiced =
+        envelope.voicedBefore(envelope.speechTo()) - envelope.voicedBefore(envelope.speechFrom());
+    const int room = std::min(int(pauses.size()), std::max(1, voiced / kMinLineFrames));
+    if (n > room) return tooManyLines(n, room);
+
+    std::vector<double> weights;
+    weights.reserve(lines.size());
+    for (const LessonLine& l : lines)
+        weights.push_back(std::max(0.5, l.weight));
+    const MatchResult match = matchPauses(envelope, pauses, weights, control, {0.3, 1.0});
+    if (match.outcome == MatchResult::Outcome::Cancelled) return cancelled();
+    if (match.outcome != MatchResult::Outcome::Matched) return tooManyLines(n, room);
+
+    Alignment result;
+    result.rate = rate;
+    result.cells = match.cells;
+    const qint64 count = qint64(samples.size());
+    result.speechStart = toSamples(envelope, envelope.speechFrom(), count);
+    result.lines.reserve(lines.size());
+    for (int i = 0; i < n; ++i) {
+        const Pause& p = pauses[std::size_t(match.starts[std::size_t(i)])];
+        const int stop = i + 1 < n ? pauses[std::size_t(match.starts[std::size_t(i + 1)])].from
+                                   : envelope.speechTo();
+        AlignedLine line;
+        line.speaker = lines[std::size_t(i)].speaker;
+        line.text = lines[std::size_t(i)].text;
+        line.start = toSamples(envelope, std::max(p.from, p.to - kLeadFrames), count);
+        line.end = toSamples(envelope, stop, count);
+        result.lines.push_back(std::move(line));
+    }
+    return result;
+}
+
+Alignment splitAtPauses(std::span<const float> samples, int rate, const AlignControl& control) {
+    VoiceEnvelope envelope;
+    if (auto error = measure(envelope, samples, rate, control, 0.8)) return *error;
+
+    // The station's own gate decides; the opening music is handed to it as
+    // the noise floor, so that the first sentence starts with the voice.
+    std::vector<float> levels = envelope.meanSquares();
+    const float floor = float(std::pow(10.0, envelope.floorDb() / 10.0));
+    std::fill_n(levels.begin(), envelope.introEnd(), floor);
+    const qint64 count = qint64(samples.size());
+    std::vector<qint64> starts =
+        sentences::sentenceStarts(levels, envelope.frameLength(), rate, {}, count);
+    if (control.cancelled()) return cancelled();
+
+    Alignment result;
+    result.rate = rate;
+    result.speechStart = toSamples(envelope, envelope.speechFrom(), count);
+    const qint64 length = envelope.frameLength();
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const int next = i + 1 < starts.size() ? int(starts[i + 1] / length) : envelope.speechTo();
+        AlignedLine line;
+        line.text = QStringLiteral("Phrase %1").arg(i + 1);
+        line.start = starts[i];
+        line.end = std::max(line.start, toSamples(envelope, envelope.voiceEndBefore(next), count));
+        result.lines.push_back(std::move(line));
+    }
+    control.report(1.0);
+    return result;
+}
+
+} // namespace atelier

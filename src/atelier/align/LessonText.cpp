@@ -1,0 +1,88 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "atelier/align/LessonText.h"
+
+#include <QStringList>
+
+namespace atelier {
+namespace {
+
+bool isVowel(QChar c) {
+    // The base letter of an accented one: é -> e, œ counts as a vowel too.
+    const QString base = QString(c).normalized(QString::NormalizationForm_D);
+    const QChar b = base.isEmpty() ? c : base.at(0).toLower();
+    static const QString vowels = QStringLiteral("aeiouy\u00e6\u0153");
+    return vowels.contains(b);
+}
+
+// The speaker's name in `head` (the part before the first colon), or an
+// empty string when it does not read as one.
+QString speakerName(const QString& head) {
+    const QString name = head.simplified();
+    if (name.isEmpty() || name.size() > 30 || !name.at(0).isLetter()) return {};
+    if (name.count(u' ') > 2) return {};
+    for (const QChar c : name)
+        if (c.isDigit() || QStringLiteral(".!?;,\"()[]").contains(c)) return {};
+    return name;
+}
+
+} // namespace
+
+std::vector<LessonLine> parseLesson(const QString& text) {
+    std::vector<LessonLine> lines;
+    const QStringList raw = text.split(QLatin1Char('\n'));
+    for (const QString& r : raw) {
+        QString line = r.trimmed();
+        if (line.isEmpty()) continue;
+        LessonLine out;
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0) {
+            const QString name = speakerName(line.left(colon));
+            const QString said = line.mid(colon + 1).trimmed();
+            if (!name.isEmpty() && !said.isEmpty()) {
+                out.speaker = name;
+                line = said;
+            }
+        }
+        out.text = line;
+        out.weight = spokenWeight(line);
+        lines.push_back(std::move(out));
+    }
+    return lines;
+}
+
+double spokenWeight(const QString& text) {
+    int groups = 0;
+    int letters = 0;
+    int digits = 0;
+    bool inVowels = false;
+    bool inWord = false;
+    bool wordHasGroup = false;
+    for (const QChar c : text) {
+        if (c.isDigit()) {
+            ++digits;
+            inVowels = false;
+            continue;
+        }
+        if (!c.isLetter()) {
+            // A word of consonants only ("Mr", "h") still takes a beat.
+            if (inWord && !wordHasGroup) ++groups;
+            inWord = inVowels = wordHasGroup = false;
+            continue;
+        }
+        ++letters;
+        inWord = true;
+        const bool vowel = isVowel(c);
+        if (vowel && !inVowels) {
+            ++groups;
+            wordHasGroup = true;
+        }
+        inVowels = vowel;
+    }
+    if (inWord && !wordHasGroup) ++groups;
+    // About three letters make a syllable in both languages.
+    return 0.6 * (groups + digits) + 0.4 * (letters / 3.0 + digits);
+}
+
+} // namespace atelier

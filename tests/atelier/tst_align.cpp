@@ -1,0 +1,270 @@
+// SPDX-FileCopyrightText: 2026 The Vellacor developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A lesson's lines timed to its recording: the text's reading, the timing on
+// speech-like fixtures (noise, music at the opening, sentences run close
+// together), the sentences without a text, the refusals, progress and cancel,
+// and growth on a long input.
+
+#include "SyntheticLesson.h"
+#include "atelier/align/Aligner.h"
+#include "atelier/align/LessonText.h"
+
+#include <QtTest>
+#include <atomic>
+
+using atelier::Alignment;
+
+namespace {
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// The share of lines that start within `ms` of where they truly start.
+double within(const Alignment& a, const std::vector<qint64>& truth, int rate, double ms) {
+    if (a.lines.size() != truth.size() || truth.empty()) return 0;
+    int good = 0;
+    for (std::size_t i = 0; i < truth.size(); ++i)
+        if (std::abs(double(a.lines[i].start - truth[i])) * 1000.0 / rate <= ms) ++good;
+    return double(good) / double(truth.size());
+}
+
+QString describe(const Alignment& a, const std::vector<qint64>& truth, int rate) {
+    QStringList out;
+    for (std::size_t i = 0; i < std::min(a.lines.size(), truth.size()); ++i) {
+        const qint64 off = (a.lines[i].start - truth[i]) * 1000 / rate;
+        if (std::abs(off) > 150) out << QStringLiteral("line %1 off by %2 ms").arg(i + 1).arg(off);
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+// A lesson of `lines` lines of 3 to 18 syllables, pauses between `shortest`
+// and `longest` seconds.
+SyntheticLesson lesson(int lines, double shortest, double longest, unsigned seed, double intro = 0,
+                       double noiseDb = 0, int rate = 16000) {
+    SyntheticLesson l(rate, seed);
+    std::mt19937 random(seed + 100);
+    if (intro > 0) {
+        l.music(intro);
+        l.silence(std::uniform_real_distribution(shortest, longest)(random));
+    } else {
+        l.silence(0.3);
+    }
+    for (int i = 0; i < lines; ++i) {
+        l.line(std::uniform_int_distribution(3, 18)(random),
+               i % 3 == 0 ? QStringLiteral("Anna") : QString());
+        l.silence(std::uniform_real_distribution(shortest, longest)(random));
+    }
+    if (noiseDb < 0) l.addNoise(noiseDb);
+    return l;
+}
+
+Alignment align(const SyntheticLesson& l, const QString& text,
+                const atelier::AlignControl& c = {}) {
+    return atelier::alignLines(l.samples(), l.rate(), text, c);
+}
+
+} // namespace
+
+class TestAlign : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parse_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("speaker");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("plain") << text("  Hello, Tom.  ") << QString() << text("Hello, Tom.");
+        QTest::newRow("speaker") << text("Tom: Hello!") << text("Tom") << text("Hello!");
+        QTest::newRow("French spacing")
+            << text("Mme Martin : Écoutez bien.") << text("Mme Martin") << text("Écoutez bien.");
+        QTest::newRow("a time is no name")
+            << text("It starts at 10:30.") << QString() << text("It starts at 10:30.");
+        QTest::newRow("a sentence is no name")
+            << text("Listen to this, please: one, two.") << QString()
+            << text("Listen to this, please: one, two.");
+        QTest::newRow("a name with nothing said") << text("Tom:") << QString() << text("Tom:");
+    }
+    void parse() {
+        QFETCH(QString, line);
+        QFETCH(QString, speaker);
+        QFETCH(QString, said);
+        const auto lines = atelier::parseLesson(text("\n\n") + line + text("\r\n   \n"));
+        QCOMPARE(lines.size(), std::size_t(1));
+        QCOMPARE(lines[0].speaker, speaker);
+        QCOMPARE(lines[0].text, said);
+        QVERIFY(lines[0].weight > 0);
+    }
+
+    // Weights follow syllables across both languages' spellings.
+    void weight_data() {
+        QTest::addColumn<QString>("shorter");
+        QTest::addColumn<QString>("longer");
+        QTest::newRow("silent letters") << text("Beaucoup.") << text("Unbelievable.");
+        QTest::newRow("accents") << text("Été.") << text("Révolution française.");
+        QTest::newRow("digits") << text("Room 5.") << text("Room 2024.");
+        QTest::newRow("more words") << text("Yes.") << text("Yes, I do like it.");
+    }
+    void weight() {
+        QFETCH(QString, shorter);
+        QFETCH(QString, longer);
+        QVERIFY(atelier::spokenWeight(shorter) < atelier::spokenWeight(longer));
+    }
+
+    void timing_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("shortest");
+        QTest::addColumn<double>("longest");
+        QTest::addColumn<double>("intro");
+        QTest::addColumn<double>("noiseDb");
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("clean") << 20 << 0.1 << 1.0 << 0.0 << 0.0 << 1u;
+        QTest::newRow("noise at -40 dBFS") << 20 << 0.1 << 1.0 << 0.0 << -40.0 << 2u;
+        QTest::newRow("music at the opening") << 20 << 0.1 << 1.0 << 6.0 << 0.0 << 3u;
+        QTest::newRow("music and noise") << 20 << 0.1 << 1.0 << 8.0 << -40.0 << 4u;
+        QTest::newRow("run together") << 20 << 0.1 << 0.2 << 0.0 << -40.0 << 5u;
+        QTest::newRow("one line") << 1 << 0.3 << 0.3 << 4.0 << -40.0 << 6u;
+        QTest::newRow("a longer lesson") << 150 << 0.1 << 1.0 << 10.0 << -40.0 << 7u;
+    }
+    void timing() {
+        QFETCH(int, lines);
+        QFETCH(double, shortest);
+        QFETCH(double, longest);
+        QFETCH(double, intro);
+        QFETCH(double, noiseDb);
+        QFETCH(unsigned, seed);
+        const SyntheticLesson l = lesson(lines, shortest, longest, seed, intro, noiseDb);
+        const Alignment a = align(l, l.text());
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        QCOMPARE(a.lines.size(), l.truth().size());
+        QVERIFY2(within(a, l.truth(), l.rate(), 150) >= 0.95,
+                 qPrintable(describe(a, l.truth(), l.rate())));
+        if (intro > 0) QVERIFY(a.speechStart >= qint64(intro * l.rate()));
+        for (std::size_t i = 0; i < a.lines.size(); ++i) {
+            QVERIFY(a.lines[i].start < a.lines[i].end);
+            if (i > 0) QVERIFY(a.lines[i - 1].end <= a.lines[i].start);
+        }
+        QCOMPARE(a.lines[0].speaker, text("Anna"));
+        QVERIFY(a.lines[0].text.startsWith(text("ta")));
+    }
+
+    // The text and the recording do not go together, or there is nothing to
+    // time: a French message, no line.
+    void refusal_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("error");
+        const QString three = text("ta ta ta.\ntata ta.\nta tata ta ta.");
+        QString many;
+        for (int i = 0; i < 60; ++i)
+            many += text("tata ta.\n");
+        QTest::newRow("empty text")
+            << text("speech") << QString() << int(Alignment::Error::EmptyText);
+        QTest::newRow("blank lines only")
+            << text("speech") << text(" \n\t\n") << int(Alignment::Error::EmptyText);
+        QTest::newRow("silence") << text("silence") << three << int(Alignment::Error::NoSpeech);
+        QTest::newRow("noise only") << text("noise") << three << int(Alignment::Error::NoSpeech);
+        QTest::newRow("no samples") << text("none") << three << int(Alignment::Error::NoSpeech);
+        QTest::newRow("music only") << text("music") << many << int(Alignment::Error::NoSpeech);
+        QTest::newRow("more lines than speech")
+            << text("speech") << many << int(Alignment::Error::TooManyLines);
+    }
+    void refusal() {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(int, error);
+        SyntheticLesson l(16000, 9);
+        if (kind == QStringLiteral("speech")) {
+            l.silence(0.5);
+            for (int i = 0; i < 3; ++i) {
+                l.line(5);
+                l.silence(0.5);
+            }
+        } else if (kind == QStringLiteral("silence")) {
+            l.silence(20);
+        } else if (kind == QStringLiteral("noise")) {
+            l.silence(20);
+            l.addNoise(-40);
+        } else if (kind == QStringLiteral("music")) {
+            l.music(20);
+        }
+        const Alignment a = align(l, text);
+        QCOMPARE(int(a.error), error);
+        QVERIFY(!a.message.isEmpty());
+        QVERIFY(a.lines.empty());
+    }
+
+    // Without a text the pauses make the sentences (the station's own gate,
+    // which wants 350 ms of quiet), after the music.
+    void withoutText() {
+        SyntheticLesson l(16000, 11);
+        l.music(5);
+        l.silence(0.6);
+        for (int i = 0; i < 8; ++i) {
+            l.line(6 + i);
+            l.silence(0.5 + 0.1 * i);
+        }
+        l.addNoise(-40);
+        const Alignment a = atelier::splitAtPauses(l.samples(), l.rate());
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        QCOMPARE(a.lines.size(), l.truth().size());
+        QCOMPARE(a.lines[0].text, text("Phrase 1"));
+        QCOMPARE(a.lines[7].text, text("Phrase 8"));
+        QCOMPARE(within(a, l.truth(), l.rate(), 150), 1.0);
+        for (const auto& line : a.lines)
+            QVERIFY(line.start < line.end);
+
+        SyntheticLesson quiet(16000, 12);
+        quiet.silence(10);
+        QCOMPARE(atelier::splitAtPauses(quiet.samples(), quiet.rate()).error,
+                 Alignment::Error::NoSpeech);
+    }
+
+    void progressAndCancel() {
+        const SyntheticLesson l = lesson(40, 0.1, 1.0, 13, 3.0, -40.0);
+        std::vector<double> seen;
+        atelier::AlignControl control;
+        control.progress = [&seen](double share) { seen.push_back(share); };
+        QVERIFY(align(l, l.text(), control).ok());
+        QVERIFY(seen.size() > 10);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QCOMPARE(seen.back(), 1.0);
+
+        // Stopped before it starts, and in the middle (from the callback, as
+        // another thread would).
+        std::atomic<bool> stop{true};
+        control.cancel = &stop;
+        QCOMPARE(align(l, l.text(), control).error, Alignment::Error::Cancelled);
+        stop = false;
+        control.progress = [&stop](double share) {
+            if (share > 0.5) stop = true;
+        };
+        const Alignment a = align(l, l.text(), control);
+        QCOMPARE(a.error, Alignment::Error::Cancelled);
+        QVERIFY(!a.message.isEmpty());
+        QVERIFY(a.lines.empty());
+    }
+
+    // Three hours and 2700 lines (at a low rate to keep the fixture small):
+    // the table grows with the lines times a bounded band, not with lines
+    // times pauses, and the timing holds over the whole length.
+    void threeHours() {
+        SyntheticLesson l(1000, 17);
+        std::mt19937 random(17);
+        l.silence(0.5);
+        while (l.samples().size() < std::size_t(3 * 3600 * 1000)) {
+            l.line(std::uniform_int_distribution(3, 18)(random));
+            l.silence(std::uniform_real_distribution(0.1, 1.0)(random));
+        }
+        l.addNoise(-40);
+        const Alignment a = align(l, l.text());
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        QVERIFY(within(a, l.truth(), l.rate(), 150) >= 0.95);
+        const qint64 lines = l.lineCount();
+        QVERIFY2(a.cells <= lines * 3000, qPrintable(QString::number(a.cells)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAlign)
+#include "tst_align.moc"
