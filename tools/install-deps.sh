@@ -29,7 +29,8 @@ run_packages=(
 
 # Tests, benchmarks and end-to-end checks: formatting, the virtual screen and
 # its tools, the null-sink sound server, the benchmark libraries and players,
-# what makes and measures the test sounds, and a screen reader's view (a
+# what makes and measures the test sounds (and the recorded speech of the
+# aligner benchmark), and a screen reader's view (a
 # session bus, the accessibility bus and its Python client), and the
 # validators of the package's menu entries and AppStream metadata.
 test_packages=(
@@ -37,7 +38,7 @@ test_packages=(
   libxcb1-dev libbenchmark-dev hyperfine mpg123
   xvfb xauth xdotool imagemagick x11-utils
   pulseaudio pulseaudio-utils
-  espeak-ng lame sox python3 poppler-utils strace
+  espeak-ng lame sox python3 poppler-utils strace pocketsphinx-testdata
   dbus-daemon at-spi2-core python3-gi python3-pyatspi
   desktop-file-utils appstream
 )

@@ -112,6 +112,35 @@ private Q_SLOTS:
         QVERIFY(atelier::spokenWeight(shorter) < atelier::spokenWeight(longer));
     }
 
+    // What the second match calibrates by (the language) and where a line
+    // may pause inside (punctuation before its last word).
+    void kind_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("french");
+        QTest::addColumn<int>("stops");
+        QTest::addColumn<int>("commas");
+        QTest::newRow("French instruction")
+            << text("Professeur: Écoutez bien, puis répétez.") << true << 0 << 1;
+        QTest::newRow("French without accents")
+            << text("Ouvrez le cahier de Tom.") << true << 0 << 0;
+        QTest::newRow("English dialogue")
+            << text("Anna: No, thanks. Just the tea.") << false << 1 << 1;
+        QTest::newRow("a question inside") << text("Really? What did you do?") << false << 1 << 0;
+        QTest::newRow("final punctuation only")
+            << text("Where is the station?!") << false << 0 << 0;
+    }
+    void kind() {
+        QFETCH(QString, line);
+        QFETCH(bool, french);
+        QFETCH(int, stops);
+        QFETCH(int, commas);
+        const auto lines = atelier::parseLesson(line);
+        QCOMPARE(lines.size(), std::size_t(1));
+        QCOMPARE(lines[0].french, french);
+        QCOMPARE(lines[0].stops, stops);
+        QCOMPARE(lines[0].commas, commas);
+    }
+
     void timing_data() {
         QTest::addColumn<int>("lines");
         QTest::addColumn<double>("shortest");

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <optional>
 
 namespace atelier {
@@ -56,6 +58,46 @@ std::optional<Alignment> measure(VoiceEnvelope& envelope, std::span<const float>
     return std::nullopt;
 }
 
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The weights again, each scaled by how fast its kind of line turned out to
+// be said in a first match: voices differ (a French teacher, English actors),
+// and French spends fewer frames on a syllable than English. A kind is a
+// language and a speaker, or the language alone when the speaker has few
+// lines; medians keep a few misplaced lines from mattering.
+std::vector<double> calibrated(const std::vector<LessonLine>& lines, std::vector<double> weights,
+                               const VoiceEnvelope& envelope, const std::vector<Pause>& pauses,
+                               const std::vector<int>& starts) {
+    constexpr std::size_t kFewest = 6;
+    const std::size_t n = lines.size();
+    std::vector<double> ratio(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int from = pauses[std::size_t(starts[i])].to;
+        const int stop = i + 1 < n ? pauses[std::size_t(starts[i + 1])].from : envelope.speechTo();
+        ratio[i] = double(envelope.voicedBefore(stop) - envelope.voicedBefore(from)) / weights[i];
+    }
+    const double overall = median(ratio);
+    std::map<QString, std::vector<double>> kinds;
+    for (std::size_t i = 0; i < n; ++i) {
+        const QString language = lines[i].french ? QStringLiteral("fr") : QStringLiteral("en");
+        kinds[language].push_back(ratio[i]);
+        kinds[language + QLatin1Char(':') + lines[i].speaker].push_back(ratio[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const QString language = lines[i].french ? QStringLiteral("fr") : QStringLiteral("en");
+        const auto& own = kinds[language + QLatin1Char(':') + lines[i].speaker];
+        const auto& tongue = kinds[language];
+        const double r = own.size() >= kFewest      ? median(own)
+                         : tongue.size() >= kFewest ? median(tongue)
+                                                    : overall;
+        weights[i] *= std::clamp(r / overall, 0.5, 2.0);
+    }
+    return weights;
+}
+
 qint64 toSamples(const VoiceEnvelope& envelope, int frame, qint64 count) {
     return std::min(count, qint64(frame) * envelope.frameLength());
 }
@@ -82,9 +124,25 @@ Alignment alignLines(std::span<const float> samples, int rate, const QString& te
     weights.reserve(lines.size());
     for (const LessonLine& l : lines)
         weights.push_back(std::max(0.5, l.weight));
-    const MatchResult match = matchPauses(envelope, pauses, weights, control, {0.3, 1.0});
+    std::vector<double> allowance;
+    allowance.reserve(lines.size());
+    for (const LessonLine& l : lines)
+        allowance.push_back(l.stops > 0    ? std::numeric_limits<double>::infinity()
+                            : l.commas > 0 ? pauseWorth(400)
+                                           : pauseWorth(150));
+    const MatchSettings ms;
+    MatchResult match = matchPauses(envelope, pauses, weights, allowance, control, {0.3, 0.65}, ms);
     if (match.outcome == MatchResult::Outcome::Cancelled) return cancelled();
     if (match.outcome != MatchResult::Outcome::Matched) return tooManyLines(n, room);
+    // Again with each kind of line's own speed.
+    weights = calibrated(lines, std::move(weights), envelope, pauses, match.starts);
+    MatchResult second =
+        matchPauses(envelope, pauses, weights, allowance, control, {0.65, 1.0}, ms);
+    if (second.outcome == MatchResult::Outcome::Cancelled) return cancelled();
+    if (second.outcome == MatchResult::Outcome::Matched) {
+        second.cells += match.cells;
+        match = std::move(second);
+    }
 
     Alignment result;
     result.rate = rate;

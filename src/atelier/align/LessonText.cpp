@@ -47,9 +47,47 @@ std::vector<LessonLine> parseLesson(const QString& text) {
         }
         out.text = line;
         out.weight = spokenWeight(line);
+        out.french = looksFrench(line);
+        // Inside: what comes before the last word.
+        const QString inside = line.left(line.trimmed().lastIndexOf(QLatin1Char(' ')) + 1);
+        for (const QChar c : inside) {
+            if (QStringLiteral(".?!;:\u2026").contains(c)) ++out.stops;
+            if (c == QLatin1Char(',')) ++out.commas;
+        }
         lines.push_back(std::move(out));
     }
     return lines;
+}
+
+bool looksFrench(const QString& text) {
+    static const QStringList french =
+        QStringLiteral(
+            "le la les l un une des du de d et est c ce cette vous nous je j tu il elle ils "
+            "que qui qu dans pour pas ne n sur avec au aux votre vos mon ma mes ou puis "
+            "bien tous tout oui non")
+            .split(QLatin1Char(' '));
+    static const QStringList english =
+        QStringLiteral(
+            "the a an and is are was were you i it of to in on at with what where how do "
+            "did does have has this that my your he she we they not can please yes no")
+            .split(QLatin1Char(' '));
+    static const QString marks =
+        QStringLiteral("\u00e9\u00e8\u00ea\u00e0\u00e7\u00f9\u00fb\u00ee\u00f4\u0153\u00eb\u00ef");
+    int score = 0;
+    for (const QChar c : text)
+        if (marks.contains(c.toLower())) score += 2;
+    QString word;
+    const QString lower = text.toLower() + QLatin1Char(' ');
+    for (const QChar c : lower) {
+        if (c.isLetter()) {
+            word += c;
+            continue;
+        }
+        if (french.contains(word)) ++score;
+        if (english.contains(word)) --score;
+        word.clear();
+    }
+    return score > 0;
 }
 
 double spokenWeight(const QString& text) {

@@ -25,9 +25,14 @@ struct Row {
 
 } // namespace
 
+double pauseWorth(double ms, const MatchSettings& s) {
+    return s.pauseWeight * std::log1p(ms / 50.0);
+}
+
 MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>& pauses,
-                        const std::vector<double>& weights, const AlignControl& control,
-                        std::pair<double, double> share, const MatchSettings& s) {
+                        const std::vector<double>& weights, const std::vector<double>& allowance,
+                        const AlignControl& control, std::pair<double, double> share,
+                        const MatchSettings& s) {
     MatchResult result;
     const int n = int(weights.size());
     const int m = int(pauses.size());
@@ -45,8 +50,8 @@ MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>&
         onset[std::size_t(j)] = envelope.voicedBefore(p.to) - base;
         end[std::size_t(j)] = envelope.voicedBefore(p.from) - base;
         const double ms = double(p.frames() * VoiceEnvelope::kFrameMs);
-        score[std::size_t(j)] = s.pauseWeight * std::log1p(ms / 50.0) +
-                                s.depthWeight * std::clamp(double(p.depthDb), 0.0, 60.0);
+        score[std::size_t(j)] =
+            pauseWorth(ms, s) + s.depthWeight * std::clamp(double(p.depthDb), 0.0, 60.0);
     }
     const double total = envelope.voicedBefore(envelope.speechTo()) - base;
     const double weightSum = std::accumulate(weights.begin(), weights.end(), 0.0);
@@ -100,15 +105,21 @@ MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>&
                 int k = int(std::lower_bound(first, onset.begin() + kLast + 1,
                                              stop - expected * s.maxRatio) -
                             onset.begin());
+                // From the nearest start back, so that the longest pause the
+                // line would hold inside is known at each step.
+                const double allowed = allowance[std::size_t(i - 1)];
+                double inside = 0;
                 double best = kNever;
                 int from = -1;
-                for (; k <= kLast; ++k) {
-                    const double before = prev.cost[std::size_t(k - prev.lo)];
+                for (int b = kLast; b >= k; --b) {
+                    if (b + 1 < j) inside = std::max(inside, score[std::size_t(b + 1)]);
+                    const double before = prev.cost[std::size_t(b - prev.lo)];
                     if (before == kNever) continue;
-                    const double c = before + fit(stop - onset[std::size_t(k)], expected);
+                    const double c = before + fit(stop - onset[std::size_t(b)], expected) +
+                                     s.insideWeight * std::max(0.0, inside - allowed);
                     if (c < best) {
                         best = c;
-                        from = k;
+                        from = b;
                     }
                 }
                 if (from < 0 || best == kNever) continue;
@@ -124,10 +135,15 @@ MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>&
     const double expected = unit * weights.back();
     double best = kNever;
     int from = -1;
-    for (int k = last.lo; k <= last.hi(); ++k) {
+    double inside = 0;
+    for (int k = m - 1; k > last.hi(); --k)
+        inside = std::max(inside, score[std::size_t(k)]);
+    for (int k = last.hi(); k >= last.lo; --k) {
         const double before = last.cost[std::size_t(k - last.lo)];
+        const double c = before + fit(total - onset[std::size_t(k)], expected) +
+                         s.insideWeight * std::max(0.0, inside - allowance.back());
+        inside = std::max(inside, score[std::size_t(k)]);
         if (before == kNever) continue;
-        const double c = before + fit(total - onset[std::size_t(k)], expected);
         if (c < best) {
             best = c;
             from = k;

@@ -106,10 +106,11 @@ int VoiceEnvelope::findIntro() const {
 }
 
 int VoiceEnvelope::settleIntro(int window) const {
-    // The window that first sounded like speech may still hold the end of the
-    // music: the voice starts after the first pause that begins in it.
+    // The windows that first sounded like speech may still hold the end of the
+    // music (its fading is uneven enough): the voice starts after the first
+    // pause that begins in them.
     const int frames = frameCount();
-    const int end = std::min(frames, window + kWindow);
+    const int end = std::min(frames, window + kWindow + kSpeechRun * kHop);
     for (int f = window; f < end; ++f) {
         if (voiced(f)) continue;
         int to = f;
