@@ -99,7 +99,7 @@ int main(int argc, char* argv[]) {
                          [&matched](int elements) { matched = elements; });
     if (albums > 0) {
         watch.step("album opened", [&] {
-            form->ListeTitres->setCurrentRow(0);
+            form->findChild<widgets::ListBox*>(QStringLiteral("ListeTitres"))->setCurrentRow(0);
             form->ListeDblClick();
         });
         watch.phase = "album page and cues";

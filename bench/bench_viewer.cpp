@@ -124,7 +124,8 @@ int main(int argc, char* argv[]) {
         std::make_unique<audio::Mp3Player>([] { return std::make_unique<audio::NullOutput>(); }));
     form->FormCreate();
     form->show();
-    if (!waitFor([&] { return painted(form->WB); }, 30000)) {
+    if (!waitFor([&] { return painted(form->findChild<QWebEngineView*>(QStringLiteral("WB"))); },
+                 30000)) {
         std::fprintf(stderr, "the home page was not painted within 30 s\n");
         return 1;
     }

@@ -126,6 +126,9 @@ Q_SIGNALS:
     void NotifyNack(audio::Command command, qint16 code);
     void NotifyPlayerState(audio::PlayerState state);
     void NotifyInputState(audio::InputState state);
+    // Where playback stands, exactly: the sample heard of `length`, at `rate`
+    // samples a second. Sent with each NotifyInputPosition, just before it.
+    void NotifySamplePosition(qint64 sample, qint64 length, int rate);
     void NotifyInputPosition(quint32 offset, quint32 range);
     void NotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds, quint8 fractions);
     void NotifyStreamDuration(quint32 seconds);

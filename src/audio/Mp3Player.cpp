@@ -130,6 +130,9 @@ void Mp3Player::deliver(const PlayerEvent& e) {
     case K::InputState:
         Q_EMIT NotifyInputState(static_cast<InputState>(e.a));
         break;
+    case K::Samples:
+        Q_EMIT NotifySamplePosition(e.a, e.b, static_cast<int>(e.c));
+        break;
     case K::Position:
         Q_EMIT NotifyInputPosition(static_cast<quint32>(e.a), static_cast<quint32>(e.b));
         break;

@@ -527,6 +527,8 @@ void PlayerEngine::emitPosition(quint64 generation) {
     const qint64 at = heard();
     const StreamPosition p = positionFor(at, decoder_->length());
     const Timecode t = timecodeFor(at, decoder_->format().rate);
+    emitEvent(PlayerEvent::Kind::Samples, generation, at, decoder_->length(),
+              decoder_->format().rate);
     emitEvent(PlayerEvent::Kind::Position, generation, p.offset, p.range);
     emitEvent(PlayerEvent::Kind::Timecode, generation, t.hours, t.minutes, t.seconds, t.fractions);
 }

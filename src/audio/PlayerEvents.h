@@ -21,6 +21,7 @@ struct PlayerEvent {
         Nack,        // a = command number, b = error code
         PlayerState, // a = state
         InputState,  // a = state
+        Samples,     // a = sample heard, b = length in samples, c = the rate
         Position,    // a = offset, b = range
         Timecode,    // a..d = hours, minutes, seconds, fractions
         Duration,    // a = seconds

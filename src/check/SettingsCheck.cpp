@@ -6,7 +6,6 @@
 #include "check/Steps.h"
 #include "content/IniFile.h"
 #include "content/MailAddress.h"
-#include "content/Number.h"
 #include "content/PageReach.h"
 #include "content/Paths.h"
 #include "content/Picture.h"
@@ -25,14 +24,12 @@ QString shownText(const QString& text) {
     return shown;
 }
 
-QString pointsEffect(const QString& value) {
-    const qint32 points = content::toNumber(value);
+QString pointsEffect(qint32 points) {
     if (points == 0) return QStringLiteral("taille 0 : la taille de la police par défaut");
     return QStringLiteral("%1 points").arg(points);
 }
 
-QString colourEffect(const QString& value) {
-    const content::settings::Colour colour = content::settings::colourOf(content::toNumber(value));
+QString colourEffect(const content::settings::Colour& colour) {
     if (colour.silver) return QStringLiteral("gris (-1)");
     return QStringLiteral("rouge %1, vert %2, bleu %3")
         .arg(colour.red)
@@ -155,28 +152,25 @@ void checkSettings(const QString& base, Report& report) {
                 return key;
         Q_UNREACHABLE();
     };
-    auto value = [&at](const Key& k) { return at(k).value; };
     auto effect = [&at](const Key& k) -> QString& { return at(k).effect; };
+    const Values v = readValues(ini);
 
-    effect(kSommaireArticle) =
-        buttonEffect("Sommaire article", value(kSommaireArticle) == QLatin1String("1"));
-    effect(kPageInfos) = buttonEffect("A propos", !value(kPageInfos).isEmpty());
+    effect(kSommaireArticle) = buttonEffect("Sommaire article", v.sommaireArticle);
+    effect(kPageInfos) = buttonEffect("A propos", !v.pageInfos.isEmpty());
     effect(kTitrePrincipal) = QStringLiteral("le titre de la fenêtre");
     effect(kTitreListe) = QStringLiteral("le titre de la liste des albums");
-    effect(kTaillePrincipal) = pointsEffect(value(kTaillePrincipal));
-    effect(kTailleListe) = pointsEffect(value(kTailleListe));
-    effect(kImageFond) = value(kImageFond).isEmpty()
-                             ? QStringLiteral("pas d'image de fond")
-                             : QStringLiteral("l'image de fond, en mosaïque");
-    effect(kPageAccueil) = value(kPageAccueil).isEmpty() ? QStringLiteral("pas de page d'accueil")
-                                                         : QStringLiteral("la page d'accueil");
-    effect(kPanneauIcones) = colourEffect(value(kPanneauIcones));
+    effect(kTaillePrincipal) = pointsEffect(v.taillePrincipal);
+    effect(kTailleListe) = pointsEffect(v.tailleListe);
+    effect(kImageFond) = v.imageFond.isEmpty() ? QStringLiteral("pas d'image de fond")
+                                               : QStringLiteral("l'image de fond, en mosaïque");
+    effect(kPageAccueil) = v.pageAccueil.isEmpty() ? QStringLiteral("pas de page d'accueil")
+                                                   : QStringLiteral("la page d'accueil");
+    effect(kPanneauIcones) = colourEffect(v.panneauIcones);
     effect(kPageJaquette) =
-        buttonEffect("Imprimer la jaquette du cédérom", !value(kPageJaquette).isEmpty());
-    effect(kOutilsEleve) = learnerToolsOn(value(kOutilsEleve))
-                               ? QStringLiteral("outils de l'élève activés")
-                               : QStringLiteral("outils de l'élève désactivés");
-    const content::MailAddress mail = content::checkMailAddress(value(kAdresseAuteurs));
+        buttonEffect("Imprimer la jaquette du cédérom", !v.pageJaquette.isEmpty());
+    effect(kOutilsEleve) = v.outilsEleve ? QStringLiteral("outils de l'élève activés")
+                                         : QStringLiteral("outils de l'élève désactivés");
+    const content::MailAddress& mail = v.adresseAuteurs;
     if (!mail.address.isEmpty())
         effect(kAdresseAuteurs) =
             QStringLiteral("le bouton « Ecrire aux auteurs » écrit à %1").arg(mail.address);
@@ -188,11 +182,11 @@ void checkSettings(const QString& base, Report& report) {
                    QString::fromLatin1(kAdresseAuteurs.name),
                    QStringLiteral("adresse ignorée : %1").arg(mail.refusal));
 
-    report.title = shownText(value(kTitrePrincipal));
-    checkPage(base, report, QString::fromLatin1(kPageInfos.name), value(kPageInfos), true);
-    checkPicture(base, report, QString::fromLatin1(kImageFond.name), value(kImageFond));
-    checkPage(base, report, QString::fromLatin1(kPageAccueil.name), value(kPageAccueil), true);
-    checkPage(base, report, QString::fromLatin1(kPageJaquette.name), value(kPageJaquette), false);
+    report.title = shownText(v.titrePrincipal);
+    checkPage(base, report, QString::fromLatin1(kPageInfos.name), v.pageInfos, true);
+    checkPicture(base, report, QString::fromLatin1(kImageFond.name), v.imageFond);
+    checkPage(base, report, QString::fromLatin1(kPageAccueil.name), v.pageAccueil, true);
+    checkPage(base, report, QString::fromLatin1(kPageJaquette.name), v.pageJaquette, false);
 }
 
 } // namespace check::detail

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "content/IniFile.h"
+#include "content/MailAddress.h"
 
 #include <QString>
 
@@ -55,5 +56,23 @@ Colour colourOf(qint32 number);
 // The learner tools: "0" gives the plain station; any other value, as the
 // default, keeps them.
 bool learnerToolsOn(const QString& outilsEleve);
+
+// The settings file read once: every key's value, or its default, as the
+// station applies it and the folder check reports it.
+struct Values {
+    bool sommaireArticle = false; // the "Sommaire article" button shown
+    QString pageInfos;
+    QString titrePrincipal; // as written, with its accelerator marks
+    QString titreListe;
+    qint32 taillePrincipal = 0; // points
+    qint32 tailleListe = 0;
+    QString imageFond;
+    QString pageAccueil;
+    Colour panneauIcones;
+    QString pageJaquette;
+    bool outilsEleve = true;
+    MailAddress adresseAuteurs; // the address taken, or why it was refused
+};
+Values readValues(const IniFile& ini);
 
 } // namespace content::settings

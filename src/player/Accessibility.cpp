@@ -41,11 +41,13 @@ QString keysOf(std::initializer_list<KeyAction> actions) {
     return names.join(QLatin1String(", "));
 }
 
+} // namespace
+
 // The bar's buttons from left to right as they stand now, so that buttons
 // added or moved by the layout fall into place.
-QList<widgets::SpeedButton*> barButtons(const TPlayerForm& form) {
-    QList<widgets::SpeedButton*> buttons = form.Panel2->findChildren<widgets::SpeedButton*>();
-    const auto left = [&form](const QWidget* w) { return w->mapTo(&form, QPoint(0, 0)).x(); };
+QList<widgets::SpeedButton*> TPlayerForm::barButtons() const {
+    QList<widgets::SpeedButton*> buttons = Panel2->findChildren<widgets::SpeedButton*>();
+    const auto left = [this](const QWidget* w) { return w->mapTo(this, QPoint(0, 0)).x(); };
     std::stable_sort(buttons.begin(), buttons.end(),
                      [&](const QWidget* a, const QWidget* b) { return left(a) < left(b); });
     return buttons;
@@ -54,18 +56,15 @@ QList<widgets::SpeedButton*> barButtons(const TPlayerForm& form) {
 // What Tab visits, in order: the album list, play/pause, stop, the position
 // slider, the volume, the bar's buttons, the page. Only controls on screen
 // that can be used.
-QList<QWidget*> tabStops(const TPlayerForm& form) {
-    QList<QWidget*> stops{form.ListeTitres, form.LecturePiste, form.ArretPiste, form.PositionSlider,
-                          form.MasterTrackBar};
-    if (form.Panel2)
-        for (widgets::SpeedButton* button : barButtons(form))
+QList<QWidget*> TPlayerForm::tabStops() const {
+    QList<QWidget*> stops{ListeTitres, LecturePiste, ArretPiste, PositionSlider, MasterTrackBar};
+    if (Panel2)
+        for (widgets::SpeedButton* button : barButtons())
             stops << button;
-    stops << form.WB;
+    stops << WB;
     stops.removeIf([](const QWidget* w) { return !w || !w->isVisible() || !w->isEnabled(); });
     return stops;
 }
-
-} // namespace
 
 void TPlayerForm::describeControls() {
     QAccessible::installFactory(&windowInterface);
@@ -112,7 +111,7 @@ void TPlayerForm::describeControls() {
 
     // The toolkit's own chain in the same order, for the focus it gives
     // when the window is shown: the album list.
-    const QList<QWidget*> stops = tabStops(*this);
+    const QList<QWidget*> stops = tabStops();
     for (qsizetype i = 1; i + 1 < stops.size(); ++i)
         setTabOrder(stops[i - 1], stops[i]);
     ListeTitres->setFocus(Qt::OtherFocusReason);
@@ -121,7 +120,7 @@ void TPlayerForm::describeControls() {
 // Tab and Shift+Tab from any control, and the page handing the focus back
 // after its last link (or before its first), go round tabStops().
 bool TPlayerForm::focusNextPrevChild(bool next) {
-    const QList<QWidget*> stops = tabStops(*this);
+    const QList<QWidget*> stops = tabStops();
     if (stops.isEmpty()) return QWidget::focusNextPrevChild(next);
     const QWidget* focus = QApplication::focusWidget();
     qsizetype at = -1;

@@ -45,28 +45,29 @@ void TPlayerForm::stationKey(KeyAction action) {
         return ArretPisteClick();
     case KeyAction::Back:
     case KeyAction::Ahead:
-        // Only with a title open: the player refuses a seek with none.
-        if (EtatLecture == PlayState::Stopped) return;
-        repeat_.restart();
-        XaudioPlayer->SeekBy(action == KeyAction::Back ? -kSeekStepMs : kSeekStepMs);
-        return;
+        return listening_->seekBy(action == KeyAction::Back ? -kSeekStepMs : kSeekStepMs);
     case KeyAction::Slower:
     case KeyAction::Faster:
     case KeyAction::NormalSpeed: {
-        const int speed = action == KeyAction::Slower   ? learner::slower(speedPercent_)
-                          : action == KeyAction::Faster ? learner::faster(speedPercent_)
+        const int now = listening_->speedPercent();
+        const int speed = action == KeyAction::Slower   ? learner::slower(now)
+                          : action == KeyAction::Faster ? learner::faster(now)
                                                         : learner::kNormalSpeed;
-        return setSpeed(speed);
+        return listening_->setSpeed(speed);
     }
     case KeyAction::PreviousSentence:
     case KeyAction::NextSentence:
+        return listening_->sentenceStep(action == KeyAction::NextSentence);
     case KeyAction::RepeatPause:
+        return listening_->toggleRepeatPause();
     case KeyAction::Loop:
-        return learnerKey(action);
+        return listening_->pressLoop();
     case KeyAction::Record:
+        return listening_->toggleRecording();
     case KeyAction::HearVoice:
+        return listening_->hearVoice();
     case KeyAction::Compare:
-        return voiceKey(action);
+        return listening_->compareVoice();
     case KeyAction::VolumeUp:
     case KeyAction::VolumeDown:
         // The bar sends the volume as when dragged.

@@ -22,22 +22,23 @@ namespace {
 constexpr int kFadeMilliseconds = 1000;
 }
 
-TPlayerForm::TPlayerForm(std::unique_ptr<audio::AudioPlayer> player) : player_(std::move(player)) {
-    XaudioPlayer = player_.get();
+TPlayerForm::TPlayerForm(std::unique_ptr<audio::AudioPlayer> player)
+    : player_(std::move(player)),
+      listening_(std::make_unique<player::ListeningController>(*player_)) {
     buildDesign();
     buildToolBar();
     prepareViewer();
     bindTranscript();
     bindHandlers();
+    bindListening();
     bindLearnerTools();
+    bindVoice();
     installKeys();
 }
 
 // Silences the audio output when the window goes.
 TPlayerForm::~TPlayerForm() {
-    // The pupil's voice goes with the window.
-    if (recorder_) ui::guarded([this] { recorder_->Drop(); });
-    ui::guarded([this] { XaudioPlayer->OutputReset(); });
+    listening_->silence();
     releaseViewer();
 }
 
@@ -48,7 +49,7 @@ void TPlayerForm::bind(Sender* sender, Signal signal, Handler handler) {
 
 template <typename Signal, typename... Args>
 void TPlayerForm::bindEvent(Signal signal, void (TPlayerForm::*handler)(Args...)) {
-    connect(XaudioPlayer, signal, this,
+    connect(player_.get(), signal, this,
             [this, handler](Args... args) { ui::guarded([&] { (this->*handler)(args...); }); });
 }
 
@@ -74,12 +75,9 @@ void TPlayerForm::bindHandlers() {
     bind(ArretPiste, &QAbstractButton::clicked, &TPlayerForm::ArretPisteClick);
     bind(MasterTrackBar, &QSlider::valueChanged, &TPlayerForm::MasterTrackBarChange);
 
+    // The readouts show the player's own reports; the rest goes through the
+    // listening controller.
     using audio::AudioPlayer;
-    bindEvent(&AudioPlayer::NotifyReady, &TPlayerForm::XaudioPlayerNotifyReady);
-    bindEvent(&AudioPlayer::NotifyInputState, &TPlayerForm::XaudioPlayerNotifyInputState);
-    bindEvent(&AudioPlayer::NotifyPlayerState, &TPlayerForm::XaudioPlayerNotifyPlayerState);
-    bindEvent(&AudioPlayer::NotifyNack, &TPlayerForm::XaudioPlayerNotifyNack);
-    bindEvent(&AudioPlayer::NotifyInputPosition, &TPlayerForm::XaudioPlayerNotifyInputPosition);
     bindEvent(&AudioPlayer::NotifyInputTimecode, &TPlayerForm::XaudioPlayerNotifyInputTimecode);
     bindEvent(&AudioPlayer::NotifyStreamDuration, &TPlayerForm::XaudioPlayerNotifyStreamDuration);
     bindEvent(&AudioPlayer::NotifyOutputState, &TPlayerForm::XaudioPlayerNotifyOutputState);
@@ -113,20 +111,11 @@ void TPlayerForm::setBaseFolder() {
 }
 
 void TPlayerForm::prepareAudio() {
-    EtatLecture = PlayState::Stopped;
-    XaudioPlayer->Init();
-    // A recorder that cannot start is a station without a microphone.
-    if (recorder_) {
-        try {
-            recorder_->Init();
-        } catch (const audio::AudioError&) {
-            microphoneAvailable(false);
-        }
-    }
+    listening_->start();
 }
 
 void TPlayerForm::sendInitialVolume() {
-    XaudioPlayer->SetOutputVolume(50, 100, kStartingVolume);
+    listening_->setStartingVolume(kStartingVolume);
 }
 
 void TPlayerForm::bquitterClick() {

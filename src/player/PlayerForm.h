@@ -31,12 +31,12 @@
 //   Sommaire   summary, table of contents (PageSommaire: the article page;
 //              BSA: "Sommaire article"; BAG: "Sommaire général")
 
-#include "audio/sentences/SentenceMap.h"
 #include "content/Catalogue.h"
-#include "learner/AbLoop.h"
-#include "learner/RepeatPause.h"
+#include "content/SettingsKeys.h"
+#include "player/listening/ListeningController.h"
 
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -105,13 +105,184 @@ public:
     // The master level of the volume bar at start, sent to the audio player.
     static constexpr int kStartingVolume = 80;
 
-    // The play state the pupil's gestures set; the audio player's events never
-    // change it. The numbers are those of the original program.
-    enum class PlayState : int { Stopped = 0, Playing = 1, Paused = 2 };
+    using PlayState = player::ListeningController::PlayState;
+    using CompareStage = player::ListeningController::CompareStage;
+
+    // What the pupil hears: the play state, position, learner tools, voice.
+    player::ListeningController& listening() const { return *listening_; }
+
+    // The content folder, ending in '/'.
+    const QString& baseFolder() const { return RepBase; }
+    // The settings file as read (nothing read when there is none).
+    const content::settings::Values& settings() const { return settings_; }
+    // The background picture tiled over the window, when one was loaded.
+    const std::optional<QImage>& background() const { return ImageFond; }
+    // The article page of the album last opened.
+    const QString& articlePage() const { return PageSommaire; }
+
+    // The microphone; without one (never given) the voice tools stay hidden.
+    // Given before FormCreate; the window owns it.
+    void setRecorder(std::unique_ptr<audio::AudioRecorder> recorder);
+    audio::AudioRecorder* recorder() const { return recorder_.get(); }
+
+    // The about box the "?" button shows; the program creates it after the
+    // window has been shown.
+    void setAboutBox(QDialog* box) { aboutBox_ = box; }
+
+    // Handlers of the window's own buttons.
+    void bquitterClick();
+    void BminiClick();
+    void AideClick();
+
+    // Reads the settings file of the content folder and applies it.
+    void ChargerReglages();
+
+    // The albums, in the order ListeTitres shows their titles.
+    const std::vector<content::Album>& albums() const { return albums_; }
+
+    // The document viewer: shows a page file or an address; returns at once.
+    void AfficherPage(const QString& path);
+
+    // Handlers of the viewer's button bar.
+    void BAGClick();
+    void BSAClick();
+    // Runs for the back button, SpeedButton3 (the original binding).
+    void SpeedButton2Click();
+    void SpeedButton4Click();
+    void SpeedButton7Click();
+    void SpeedButton6Click();
+    void SpeedButton5Click();
+    void BjClick();
+    void BinfosClick();
+
+    // The printer the print and page setup dialogs share for the whole run.
+    QPrinter& printer();
+    // Prints the page shown on that printer: rasterised for a printer, or
+    // as vectors with selectable text into its PDF file. Ends with printingDone.
+    void printShownPage(bool raster);
+
+    // Listening: gestures. ListeDblClick runs for a single click on a title
+    // as well as for a double click (the original binding).
+    void ListeDblClick();
+    void LecturePisteClick();
+    void ArretPisteClick();
+    // A refusal of the audio player, in a box titled "Erreur".
+    void AfficherErreur(const QString& message, int code);
+
+    // Replaces the refusal box by another presenter (tests).
+    using MessagePresenter = std::function<void(const QString& title, const QString& text)>;
+    void setMessagePresenter(MessagePresenter presenter) {
+        messagePresenter_ = std::move(presenter);
+    }
+
+    // Tiles ImageFond over the window.
+    void PeindreFond(QPainter& painter) const;
+
+    // The keys of the station (Keyboard.cpp), wherever the focus is.
+    void stationKey(player::KeyAction action);
+    // Whether the learner tools are on (`outils_eleve` of the settings file).
+    bool toolsEnabled() const;
+    void setToolsEnabled(bool on);
+
+    // Plays from `ms` of the recording: a seek while playing; paused, it
+    // plays on from there; stopped, the selected album opens and plays from
+    // there.
+    void seekToMs(qint64 ms);
+
+Q_SIGNALS:
+    // A print asked for with the print button has ended.
+    void printingDone(bool ok);
+    // A gesture opened this album's title (before the player reports it).
+    void albumOpened(const content::Album& album);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override; // Accessibility.cpp
+
+private:
+    // Design (PlayerFormDesign.cpp).
+    void buildDesign();
+    void buildListeningPanel();
+    void buildAlbumPanel();
+    void buildViewerPanel();
+    void buildButtonBar();
+    void bindHandlers();
+
+    // Start-up steps (PlayerForm.cpp, PlayerLayout.cpp).
+    void setBaseFolder();
+    void coverScreen();
+    void layoutTitles();
+    void layoutAlbumPanel();
+    void layoutViewerPanel();
+    void layoutButtonBar();
+    void showHomePage();
+    void buildCatalogue();
+    void prepareAudio();
+    void createPositionSlider();
+    void sendInitialVolume();
+
+    // Connects an event of the audio player to a handler run inside the guard.
+    template <typename Signal, typename... Args>
+    void bindEvent(Signal signal, void (TPlayerForm::*handler)(Args...));
+
+    // Listening (Playback.cpp).
+    const content::Album* selectedAlbum() const;
+    void showAlbumPage(const content::Album& album);
+    void bindListening();
+    void soundState(audio::PlayerState state);
+    void clearReadouts();
+
+    // Listening: the readouts and the volume (Readouts.cpp).
+    void showPosition(qint64 sample, qint64 length);
+    void XaudioPlayerNotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds,
+                                         quint8 fractions);
+    void XaudioPlayerNotifyStreamDuration(quint32 seconds);
+    void XaudioPlayerNotifyOutputState(audio::OutputState state);
+    void XaudioPlayerNotifyOutputVolume(quint8 masterLevel, quint8 pcmLevel, quint8 balance);
+    void XaudioPlayerNotifyOutputMasterLevel(quint8 masterLevel);
+    void SliderChange();
+    void MasterTrackBarChange();
+
+    // Connects a no-argument signal to a handler run inside the error guard.
+    template <typename Sender, typename Signal, typename Handler>
+    void bind(Sender* sender, Signal signal, Handler handler);
+
+    QSize screenSize() const;
+
+    // The keys (Keyboard.cpp).
+    void installKeys();
+    // The learner tools' buttons (ToolBar.cpp, LearnerTools.cpp).
+    void buildToolBar();
+    void layoutToolBar();
+    void bindLearnerTools();
+    void showSpeed();
+    void showLoopMarks(std::optional<double> a, std::optional<double> b, bool on);
+    void showWaiting(bool waiting, double fraction);
+    void selectAlbumOfPage(const QUrl& url);
+    // The pupil's voice (VoiceTools.cpp).
+    void bindVoice();
+    void showVoiceButtons();
+
+    // Names, descriptions and the Tab order of every control, for the keyboard
+    // and screen readers (Accessibility.cpp); run once the window is complete.
+    void describeControls();
+    QList<widgets::SpeedButton*> barButtons() const;
+    QList<QWidget*> tabStops() const;
+
+    // The transcript of the playing album on its page (TranscriptLink.cpp):
+    // made with the viewer; told of each title opened and each time heard.
+    void bindTranscript();
+    player::Transcript* transcript_ = nullptr;
+
+    // The viewer (DocumentPanel.cpp).
+    void prepareViewer();
+    void releaseViewer();
+    ViewerPage* viewerPage() const;
+    void endPrinting(bool ok);
 
     // Shared state of the window's handlers.
     QString RepBase;
-    PlayState EtatLecture = PlayState::Stopped;
+    content::settings::Values settings_;
     QString PageAccueil;
     QString PageInfos;
     QString PageJaquette;
@@ -119,13 +290,8 @@ public:
     std::optional<QImage> ImageFond;
     QString AdresseAuteurs;
 
-    // Position slider, made at start-up; the pupil holds its thumb while
-    // SliderHeld is true.
-    widgets::TSlider* PositionSlider = nullptr;
-    bool SliderHeld = false;
-
-    // The controls, named as in the design.
-    audio::AudioPlayer* XaudioPlayer = nullptr;
+    // The controls, named as in the design; each is found by its name too.
+    widgets::TSlider* PositionSlider = nullptr; // made at start-up
     widgets::Panel* Panel1 = nullptr;
     widgets::StaticText* TimecodeText = nullptr;
     widgets::StaticText* DurationText = nullptr;
@@ -179,8 +345,8 @@ public:
     widgets::SpeedButton* repeatButton = nullptr;
     widgets::SpeedButton* loopButton = nullptr;
     widgets::Bevel* toolSeparator = nullptr;
-    // The pupil's voice (VoiceTools.cpp): record (checkable), hear it,
-    // compare it with the model sentence.
+    // The pupil's voice: record (checkable), hear it, compare it with the
+    // model sentence.
     widgets::Bevel* voiceSeparator = nullptr;
     widgets::SpeedButton* recordButton = nullptr;
     widgets::SpeedButton* listenButton = nullptr;
@@ -192,210 +358,10 @@ public:
     // A and B of the loop on the position slider's track.
     widgets::TrackMarks* loopMarks = nullptr;
 
-    // The microphone; without one (never given) the voice tools stay hidden.
-    // Given before FormCreate; the window owns it.
-    void setRecorder(std::unique_ptr<audio::AudioRecorder> recorder);
-    audio::AudioRecorder* recorder() const { return recorder_.get(); }
-    // Where a Compare stands: the model playing, the gap, the voice.
-    enum class CompareStage { None, Model, Gap, Voice };
-    CompareStage compareStage() const { return compare_; }
-
-    // The about box the "?" button shows; the program creates it after the
-    // window has been shown.
-    void setAboutBox(QDialog* box) { aboutBox_ = box; }
-
-    // Handlers of the window's own buttons.
-    void bquitterClick();
-    void BminiClick();
-    void AideClick();
-
-    // Reads the settings file of the content folder and applies it.
-    void ChargerReglages();
-
-    // The albums, in the order ListeTitres shows their titles.
-    const std::vector<content::Album>& albums() const { return albums_; }
-
-    // The document viewer: shows a page file or an address; returns at once.
-    void AfficherPage(const QString& path);
-
-    // Handlers of the viewer's button bar.
-    void BAGClick();
-    void BSAClick();
-    // Runs for the back button, SpeedButton3 (the original binding).
-    void SpeedButton2Click();
-    void SpeedButton4Click();
-    void SpeedButton7Click();
-    void SpeedButton6Click();
-    void SpeedButton5Click();
-    void BjClick();
-    void BinfosClick();
-
-    // The printer the print and page setup dialogs share for the whole run.
-    QPrinter& printer();
-    // Prints the page shown on that printer: rasterised for a printer, or
-    // as vectors with selectable text into its PDF file. Ends with printingDone.
-    void printShownPage(bool raster);
-
-    // Listening: gestures. ListeDblClick runs for a single click on a title
-    // as well as for a double click (the original binding).
-    void ListeDblClick();
-    void LecturePisteClick();
-    void ArretPisteClick();
-    // Listening: the audio player's events.
-    void XaudioPlayerNotifyReady();
-    void XaudioPlayerNotifyInputState(audio::InputState state);
-    void XaudioPlayerNotifyPlayerState(audio::PlayerState state);
-    void XaudioPlayerNotifyNack(audio::Command command, qint16 code);
-    void XaudioPlayerNotifyInputPosition(quint32 offset, quint32 range);
-    void XaudioPlayerNotifyInputTimecode(quint8 hours, quint8 minutes, quint8 seconds,
-                                         quint8 fractions);
-    void XaudioPlayerNotifyStreamDuration(quint32 seconds);
-    void XaudioPlayerNotifyOutputState(audio::OutputState state);
-    void XaudioPlayerNotifyOutputVolume(quint8 masterLevel, quint8 pcmLevel, quint8 balance);
-    void XaudioPlayerNotifyOutputMasterLevel(quint8 masterLevel);
-    // Listening: the position slider and the volume.
-    void SliderChange();
-    void SliderMouseDown();
-    void SliderMouseUp();
-    void MasterTrackBarChange();
-    // A refusal of the audio player, in a box titled "Erreur".
-    void AfficherErreur(const QString& message, int code);
-
-    // Replaces the refusal box by another presenter (tests).
-    using MessagePresenter = std::function<void(const QString& title, const QString& text)>;
-    void setMessagePresenter(MessagePresenter presenter) {
-        messagePresenter_ = std::move(presenter);
-    }
-
-    // Tiles ImageFond over the window.
-    void PeindreFond(QPainter& painter) const;
-
-    // The keys of the station (Keyboard.cpp), wherever the focus is.
-    void stationKey(player::KeyAction action);
-    // The speed the pupil chose, in % of the recording's (100 at start).
-    int speedPercent() const { return speedPercent_; }
-    // Whether the learner tools are on (`outils_eleve` of the settings file).
-    bool toolsEnabled() const { return toolsEnabled_; }
-    void setToolsEnabled(bool on);
-    // The learner tools' state, for the display and tests.
-    const sentences::SentenceMap& sentences() const { return sentences_; }
-    const learner::AbLoop& abLoop() const { return loop_; }
-    bool repeatPauseOn() const { return repeat_.enabled(); }
-    // True while playback waits after a sentence for the pupil to repeat it.
-    bool waitingForRepeat() const { return repeatWaiting_; }
-    // How long that wait lasts, in ms.
-    qint64 repeatWaitMs() const { return repeatWaitMs_; }
-
-    // Plays from `ms` of the recording (LearnerTools.cpp): a seek while
-    // playing; paused, it plays on from there; stopped, the selected album
-    // opens and plays from there.
-    void seekToMs(qint64 ms);
-
-Q_SIGNALS:
-    // A print asked for with the print button has ended.
-    void printingDone(bool ok);
-    // A gesture opened this album's title (before the player reports it).
-    void albumOpened(const content::Album& album);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool focusNextPrevChild(bool next) override; // Accessibility.cpp
-
-private:
-    // Design (PlayerFormDesign.cpp).
-    void buildDesign();
-    void buildListeningPanel();
-    void buildAlbumPanel();
-    void buildViewerPanel();
-    void buildButtonBar();
-    void bindHandlers();
-
-    // Start-up steps (PlayerForm.cpp, PlayerLayout.cpp).
-    void setBaseFolder();
-    void coverScreen();
-    void layoutTitles();
-    void layoutAlbumPanel();
-    void layoutViewerPanel();
-    void layoutButtonBar();
-    void showHomePage();
-    void buildCatalogue();
-    void prepareAudio();
-    void createPositionSlider();
-    void sendInitialVolume();
-
-    // Connects an event of the audio player to a handler run inside the guard.
-    template <typename Signal, typename... Args>
-    void bindEvent(Signal signal, void (TPlayerForm::*handler)(Args...));
-
-    // Listening (Playback.cpp).
-    const content::Album* selectedAlbum() const;
-    void openAlbum(const content::Album& album);
-    void showAlbumPage(const content::Album& album);
-
-    // Connects a no-argument signal to a handler run inside the error guard.
-    template <typename Sender, typename Signal, typename Handler>
-    void bind(Sender* sender, Signal signal, Handler handler);
-
-    QSize screenSize() const;
-
-    // The keys (Keyboard.cpp).
-    void installKeys();
-    // The learner tools (LearnerTools.cpp, ToolBar.cpp).
-    void learnerKey(player::KeyAction action);
-    void buildToolBar();
-    void layoutToolBar();
-    void showSpeed();
-    void setSpeed(int percent);
-    void bindLearnerTools();
-    void newTitleForTools();
-    void learnerSentences(const std::vector<qint64>& starts, int rate);
-    void learnerPosition(quint32 offset, quint32 range);
-    void learnerDuration(quint32 seconds);
-    qint64 heardSample() const;
-    qint64 lengthSamples() const;
-    void seekToSample(qint64 sample);
-    void sentenceStep(bool forward);
-    void toggleRepeatPause();
-    void pressLoop();
-    void showLoopMarks();
-    void startRepeatWait(int ms);
-    void tickRepeatWait();
-    // Ends a pause after a sentence; `resume` plays on (the wait ran out).
-    void endRepeatWait(bool resume);
-    void selectAlbumOfPage(const QUrl& url);
-    // The pupil's voice (VoiceTools.cpp).
-    void voiceKey(player::KeyAction action);
-    void bindRecorder();
-    void toggleRecording();
-    void hearVoice();
-    void compareVoice();
-    void playVoiceClip();
-    void endCompare();
-    // A gesture of the pupil's cuts a comparison short.
-    void interruptVoice();
-    void comparePosition(qint64 at);
-    void microphoneAvailable(bool available);
-    void recordingStopped(audio::RecordingEnd why);
-    void voiceLevelHeard(float peak);
-    void clipState(audio::ClipState state);
-    void showVoiceButtons();
-
-    // Names, descriptions and the Tab order of every control, for the keyboard
-    // and screen readers (Accessibility.cpp); run once the window is complete.
-    void describeControls();
-
-    // The transcript of the playing album on its page (TranscriptLink.cpp):
-    // made with the viewer; told of each title opened and each time heard.
-    void bindTranscript();
-    player::Transcript* transcript_ = nullptr;
-
-    // The viewer (DocumentPanel.cpp).
-    void prepareViewer();
-    void releaseViewer();
-    ViewerPage* viewerPage() const;
-    void endPrinting(bool ok);
-
+    // Declared first: they outlive the controller that uses them.
     std::unique_ptr<audio::AudioPlayer> player_;
+    std::unique_ptr<audio::AudioRecorder> recorder_;
+    std::unique_ptr<player::ListeningController> listening_;
     std::optional<QSize> screenSizeOverride_;
     bool quitting_ = false;
     QDialog* aboutBox_ = nullptr;
@@ -405,40 +371,6 @@ private:
     std::unique_ptr<QPrinter> printer_;
     bool printing_ = false;
     std::vector<content::Album> albums_;
-    // What a press on play/pause does while EtatLecture is Playing but the
-    // audio player is not playing: after the end of the stream or a refused
-    // open, open the title again and play it from its start; after the sound
-    // device was lost (the player paused itself), go on where it stopped.
-    enum class Recovery { None, Reopen, Resume };
-    Recovery recovery_ = Recovery::None;
-    // The last title opened was refused: the refusal of the Play sent with it
-    // is the same fault, and shows no second box.
-    bool openRefused_ = false;
     MessagePresenter messagePresenter_;
-    int speedPercent_ = 100;
-    // Where the title being opened starts playing, in ms (a cue clicked).
-    std::optional<qint64> startAtMs_;
-    bool toolsEnabled_ = true;
     player::KeyRouter* keyRouter_ = nullptr;
-    // Where playback stands, as the player last reported it; positions are
-    // samples shifted right by positionShift_ (very long files only).
-    quint32 positionOffset_ = 0;
-    quint32 positionRange_ = 0;
-    int positionShift_ = 0;
-    quint32 durationSeconds_ = 0;
-    std::vector<qint64> sentenceStarts_;
-    int sampleRate_ = 0;
-    sentences::SentenceMap sentences_;
-    learner::RepeatPause repeat_;
-    learner::AbLoop loop_;
-    bool repeatWaiting_ = false;
-    qint64 repeatWaitMs_ = 0;
-    QTimer* repeatTimer_ = nullptr;
-    qint64 repeatStartedMs_ = 0;
-    std::unique_ptr<audio::AudioRecorder> recorder_;
-    bool microphone_ = true;
-    // The model the last recording was made after: [start, end) in samples.
-    std::optional<std::pair<qint64, qint64>> model_;
-    CompareStage compare_ = CompareStage::None;
-    QTimer* compareGap_ = nullptr;
 };

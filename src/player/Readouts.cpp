@@ -31,38 +31,26 @@ void TPlayerForm::createPositionSlider() {
         ui::guarded([this] { SliderChange(); });
     };
     PositionSlider->OnMouseDown = [this](widgets::TSlider*, const QMouseEvent&) {
-        SliderMouseDown();
+        listening_->holdSlider(true);
     };
-    PositionSlider->OnMouseUp = [this](widgets::TSlider*, const QMouseEvent&) { SliderMouseUp(); };
-    SliderHeld = false;
+    PositionSlider->OnMouseUp = [this](widgets::TSlider*, const QMouseEvent&) {
+        listening_->holdSlider(false);
+    };
+    listening_->holdSlider(false);
     loopMarks = new widgets::TrackMarks(PositionSlider, ThumbNormalImage->picture().width());
+    loopMarks->setObjectName(QStringLiteral("loopMarks"));
     // The loop's marks are the slider's look; the tool's button says it is on.
     widgets::setDecorative(loopMarks);
-    showLoopMarks();
 }
 
 void TPlayerForm::SliderChange() {
-    // A jump is no sentence heard to its end.
-    repeat_.restart();
-    XaudioPlayer->InputSeek(PositionSlider->Position(), PositionSlider->Maximum());
+    listening_->seekSlider(PositionSlider->Position(), PositionSlider->Maximum());
 }
 
-void TPlayerForm::SliderMouseDown() {
-    SliderHeld = true;
-}
-
-void TPlayerForm::SliderMouseUp() {
-    SliderHeld = false;
-}
-
-void TPlayerForm::XaudioPlayerNotifyReady() {
-    SliderHeld = false;
-}
-
-void TPlayerForm::XaudioPlayerNotifyInputPosition(quint32 offset, quint32 range) {
-    learnerPosition(offset, range);
-    if (SliderHeld || PositionSlider == nullptr) return;
-    PositionSlider->setPosition(player::sliderPosition(offset, range, PositionSlider->Minimum(),
+// The slider works out its own place from the samples; held, it stays.
+void TPlayerForm::showPosition(qint64 sample, qint64 length) {
+    if (listening_->sliderHeld() || PositionSlider == nullptr) return;
+    PositionSlider->setPosition(player::sliderPosition(sample, length, PositionSlider->Minimum(),
                                                        PositionSlider->Maximum()));
 }
 
@@ -76,7 +64,7 @@ void TPlayerForm::XaudioPlayerNotifyStreamDuration(quint32 seconds) {
 }
 
 void TPlayerForm::MasterTrackBarChange() {
-    XaudioPlayer->SetOutputVolume(-1, -1, MasterTrackBar->value());
+    listening_->setVolume(MasterTrackBar->value());
 }
 
 void TPlayerForm::XaudioPlayerNotifyOutputVolume(quint8 masterLevel, quint8 /*pcmLevel*/,

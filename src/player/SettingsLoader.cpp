@@ -4,8 +4,6 @@
 // The settings file: titles, list heading, sizes, button bar colour,
 // background picture, page names and the page buttons shown.
 #include "content/IniFile.h"
-#include "content/MailAddress.h"
-#include "content/Number.h"
 #include "content/Paths.h"
 #include "content/Picture.h"
 #include "content/SettingsKeys.h"
@@ -38,62 +36,54 @@ void setPointSize(widgets::Label* label, qint32 points) {
     label->setFont(font);
 }
 
-QColor qColourOf(qint32 number) {
-    const content::settings::Colour colour = content::settings::colourOf(number);
-    if (colour.silver) return widgets::classic::silver;
-    return {colour.red, colour.green, colour.blue};
-}
-
 } // namespace
 
 void TPlayerForm::ChargerReglages() {
     const QString path = content::resolve(RepBase, QStringLiteral("lurn.ini"));
     if (!content::isFile(path)) return;
-    const content::IniFile ini = content::IniFile::load(path);
-    using namespace content::settings;
-    auto text = [&ini](const Key& key) { return read(ini, key); };
-    auto number = [&](const Key& key) { return content::toNumber(text(key)); };
+    settings_ = content::settings::readValues(content::IniFile::load(path));
+    const content::settings::Values& v = settings_;
 
-    BSA->setVisible(text(kSommaireArticle) == QLatin1String("1"));
+    BSA->setVisible(v.sommaireArticle);
 
-    PageInfos = text(kPageInfos);
+    PageInfos = v.pageInfos;
     Binfos->setVisible(!PageInfos.isEmpty());
 
-    Label1->setText(text(kTitrePrincipal));
+    Label1->setText(v.titrePrincipal);
     Label2->setText(Label1->text());
     setWindowTitle(Label2->text());
 
-    Label6->setText(text(kTitreListe));
+    Label6->setText(v.titreListe);
 
-    const qint32 titleSize = number(kTaillePrincipal);
-    setPointSize(Label1, titleSize);
-    setPointSize(Label2, titleSize);
-    setPointSize(Label6, number(kTailleListe));
+    setPointSize(Label1, v.taillePrincipal);
+    setPointSize(Label2, v.taillePrincipal);
+    setPointSize(Label6, v.tailleListe);
 
     // The picture is decoration: one that cannot be loaded is reported once
     // the keys after it have been applied, and the start-up goes on without.
     std::optional<ui::Failure> pictureFailure;
-    const QString background = text(kImageFond);
     ImageFond.reset();
-    if (!background.isEmpty()) {
-        content::PictureLoad load = content::loadPicture(content::resolve(RepBase, background));
+    if (!v.imageFond.isEmpty()) {
+        content::PictureLoad load = content::loadPicture(content::resolve(RepBase, v.imageFond));
         if (load.ok())
             ImageFond = std::move(load.picture); // a file with no bytes: an empty picture
         else
             pictureFailure = ui::Failure(load.failure);
     }
 
-    PageAccueil = text(kPageAccueil);
+    PageAccueil = v.pageAccueil;
 
-    Panel2->setColor(qColourOf(number(kPanneauIcones)));
+    Panel2->setColor(v.panneauIcones.silver ? widgets::classic::silver
+                                            : QColor(v.panneauIcones.red, v.panneauIcones.green,
+                                                     v.panneauIcones.blue));
 
-    PageJaquette = text(kPageJaquette);
+    PageJaquette = v.pageJaquette;
     Bj->setVisible(!PageJaquette.isEmpty());
 
-    setToolsEnabled(learnerToolsOn(text(kOutilsEleve)));
+    setToolsEnabled(v.outilsEleve);
 
     // The authors' address of the mail button: a plain address or nothing.
-    AdresseAuteurs = content::checkMailAddress(text(kAdresseAuteurs)).address;
+    AdresseAuteurs = v.adresseAuteurs.address;
 
     if (pictureFailure) ui::showErrorBox(QString::fromUtf8(pictureFailure->what()));
 }

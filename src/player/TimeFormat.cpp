@@ -4,6 +4,7 @@
 #include "player/TimeFormat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace player {
@@ -20,13 +21,19 @@ QString formatDuration(quint32 seconds) {
     return formatTime(seconds / 3600, seconds % 3600 / 60, seconds % 60);
 }
 
-qint32 sliderPosition(quint32 offset, quint32 range, qint32 minimum, qint32 maximum) {
-    if (range == 0) return 0;
+qint32 sliderPosition(qint64 sample, qint64 length, qint32 minimum, qint32 maximum) {
+    if (length <= 0) return 0;
     const qint64 span = qint64(maximum) - qint64(minimum);
-    // |offset * span| < 2^32 * 2^33: fits in 64 bits.
-    const qint64 value = qint64(offset) * span / qint64(range);
-    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
-                                     std::numeric_limits<qint32>::max()));
+    // Exact while |sample * span| fits 64 bits; long double beyond.
+    const bool small =
+        sample >= 0 && sample < (qint64(1) << 30) && span >= 0 && span < (qint64(1) << 32);
+    const long double value = small ? static_cast<long double>(sample * span / length)
+                                    : static_cast<long double>(sample) *
+                                          static_cast<long double>(span) /
+                                          static_cast<long double>(length);
+    constexpr auto low = static_cast<long double>(std::numeric_limits<qint32>::min());
+    constexpr auto high = static_cast<long double>(std::numeric_limits<qint32>::max());
+    return qint32(std::clamp(std::trunc(value), low, high));
 }
 
 } // namespace player

@@ -17,9 +17,9 @@ QString formatTime(quint32 hours, quint32 minutes, quint32 seconds);
 // A duration in seconds as hours, minutes and seconds: 3725 gives 01:02:05.
 QString formatDuration(quint32 seconds);
 
-// Where a position report puts a slider of range minimum..maximum: offset of
-// range scaled in 64-bit arithmetic, truncated; a range of 0 gives 0. The
-// result is narrowed to 32 bits by saturation, for the slider to clamp.
-qint32 sliderPosition(quint32 offset, quint32 range, qint32 minimum, qint32 maximum);
+// Where a position puts a slider of range minimum..maximum: `sample` of
+// `length` scaled, truncated; a length of 0 gives 0. The result is narrowed
+// to 32 bits by saturation, for the slider to clamp.
+qint32 sliderPosition(qint64 sample, qint64 length, qint32 minimum, qint32 maximum);
 
 } // namespace player

@@ -3,8 +3,6 @@
 
 // The learner tools' buttons, in the button bar's free stretch between its
 // left group and its right-hand buttons; and the speed they set.
-#include "audio/AudioPlayer.h"
-#include "audio/AudioRecorder.h"
 #include "learner/Speed.h"
 #include "player/DesignHelpers.h"
 #include "player/PlayerForm.h"
@@ -68,7 +66,7 @@ void TPlayerForm::buildToolBar() {
     recordButton->setCheckable(true);
     // Checked from the recorder's reports only.
     connect(recordButton, &QAbstractButton::clicked, recordButton,
-            [this] { recordButton->setChecked(recorder_ && recorder_->IsRecording()); });
+            [this] { recordButton->setChecked(listening_->recording()); });
     listenButton = tool("listenButton", QStringLiteral("Écouter ma voix"), "tool_listen",
                         KeyAction::HearVoice);
     compareButton =
@@ -77,8 +75,9 @@ void TPlayerForm::buildToolBar() {
     for (widgets::SpeedButton* b : {repeatButton, loopButton}) {
         b->setCheckable(true);
         connect(b, &QAbstractButton::clicked, b, [this, b] {
-            b->setChecked(b == repeatButton ? repeat_.enabled()
-                                            : loop_.stage() != learner::AbLoop::Stage::Off);
+            b->setChecked(b == repeatButton
+                              ? listening_->repeatPauseOn()
+                              : listening_->abLoop().stage() != learner::AbLoop::Stage::Off);
         });
     }
     showSpeed();
@@ -123,7 +122,7 @@ void TPlayerForm::layoutToolBar() {
         w->move(end, w->y());
         end += w->width();
     }
-    const bool shown = toolsEnabled_ && x + kMargin <= limit;
+    const bool shown = listening_->toolsEnabled() && x + kMargin <= limit;
     for (QWidget* w : row)
         w->setVisible(shown);
     const bool voiceShown = shown && recorder_ && end + kMargin <= limit;
@@ -132,30 +131,7 @@ void TPlayerForm::layoutToolBar() {
 }
 
 void TPlayerForm::setToolsEnabled(bool on) {
-    toolsEnabled_ = on;
+    listening_->setToolsEnabled(on);
     if (keyRouter_) keyRouter_->setToolsEnabled(on);
-    if (!on) {
-        // The plain station: nothing of the tools goes on behind the pupil.
-        if (repeatWaiting_) endRepeatWait(true);
-        interruptVoice();
-        if (recorder_) recorder_->Drop();
-        repeat_.setEnabled(false);
-        loop_.clear();
-        showLoopMarks();
-        if (speedPercent_ != learner::kNormalSpeed) setSpeed(learner::kNormalSpeed);
-    }
-    if (slowerButton && Panel2->width() > 0) layoutToolBar();
-}
-
-void TPlayerForm::setSpeed(int percent) {
-    if (percent == speedPercent_) return;
-    speedPercent_ = percent;
-    XaudioPlayer->SetSpeed(percent);
-    showSpeed();
-}
-
-void TPlayerForm::showSpeed() {
-    if (speedText) speedText->setText(learner::speedLabel(speedPercent_));
-    if (slowerButton) slowerButton->setEnabled(speedPercent_ > audio::kSlowestPercent);
-    if (fasterButton) fasterButton->setEnabled(speedPercent_ < audio::kFastestPercent);
+    if (Panel2->width() > 0) layoutToolBar();
 }

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The transcript of the playing album, marked on its page as it is heard.
-#include "audio/AudioPlayer.h"
 #include "player/PlayerForm.h"
 #include "player/Transcript.h"
 #include "player/ViewerPage.h"
@@ -14,10 +13,9 @@ void TPlayerForm::bindTranscript() {
     transcript_ = new player::Transcript(WB->page(), this);
     player::Transcript* transcript = transcript_;
     connect(this, &TPlayerForm::albumOpened, transcript, &player::Transcript::albumOpened);
-    connect(XaudioPlayer, &audio::AudioPlayer::NotifyInputTimecode, transcript,
-            [transcript](quint8 hours, quint8 minutes, quint8 seconds, quint8 hundredths) {
-                const qint64 s = (qint64(hours) * 60 + minutes) * 60 + seconds;
-                transcript->heard(s * 1000 + qint64(hundredths) * 10);
+    connect(listening_.get(), &player::ListeningController::positionChanged, transcript,
+            [transcript](qint64 sample, qint64, int rate) {
+                if (rate > 0) transcript->heard(sample * 1000 / rate);
             });
     connect(WB, &QWebEngineView::loadStarted, transcript, &player::Transcript::pageLoading);
     connect(WB, &QWebEngineView::urlChanged, transcript, &player::Transcript::urlChanged);

@@ -6,6 +6,7 @@
 // its UI thread busy for 250 ms five times, 8 s apart, then quits once the
 // title has played `seconds` seconds. Prints when each hold starts.
 // Usage: held_station <seconds>
+#include "Controls.h"
 #include "audio/Mp3Player.h"
 #include "player/PageRendering.h"
 #include "player/PlayerForm.h"
@@ -28,13 +29,13 @@ int main(int argc, char* argv[]) {
     auto form = std::make_unique<TPlayerForm>(std::make_unique<audio::Mp3Player>());
     form->FormCreate();
     form->show();
-    if (form->ListeTitres->count() == 0) {
+    if (findControl<widgets::ListBox>(*form, "ListeTitres")->count() == 0) {
         std::fprintf(stderr, "no title in the content folder\n");
         return 1;
     }
     QElapsedTimer clock;
     QTimer::singleShot(1000, form.get(), [&] {
-        form->ListeTitres->setCurrentRow(0);
+        findControl<widgets::ListBox>(*form, "ListeTitres")->setCurrentRow(0);
         form->ListeDblClick();
         clock.start();
         std::printf("title clicked\n");

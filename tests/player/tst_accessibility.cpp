@@ -6,6 +6,7 @@
 // the Tab order with its focus marks, Space and Enter on a focused button,
 // and the page's own content.
 
+#include "Controls.h"
 #include "RecordingAudioPlayer.h"
 #include "Station.h"
 #include "ViewerProbe.h"
@@ -221,39 +222,44 @@ private Q_SLOTS:
 
     void slidersExposeTheirValues() {
         const Station s = startStationIn(plain_.path());
-        auto* volume = accessible(s.form->MasterTrackBar)->valueInterface();
+        auto* volume =
+            accessible(findControl<QSlider>(*s.form, "MasterTrackBar"))->valueInterface();
         QVERIFY(volume);
         QCOMPARE(volume->currentValue().toInt(), TPlayerForm::kStartingVolume);
         QCOMPARE(volume->minimumValue().toInt(), 0);
         QCOMPARE(volume->maximumValue().toInt(), 100);
-        s.form->XaudioPlayerNotifyOutputMasterLevel(40);
+        Q_EMIT s.audio->NotifyOutputMasterLevel(40);
         QCOMPARE(volume->currentValue().toInt(), 40);
 
-        QAccessibleInterface* node = accessible(s.form->PositionSlider);
+        QAccessibleInterface* node =
+            accessible(findControl<widgets::TSlider>(*s.form, "PositionSlider"));
         auto* position = node->valueInterface();
         QVERIFY(position);
         QCOMPARE(position->minimumValue().toInt(), 0);
         QCOMPARE(position->maximumValue().toInt(), 400);
-        s.form->XaudioPlayerNotifyStreamDuration(190);
-        s.form->XaudioPlayerNotifyInputTimecode(0, 1, 5, 0);
-        s.form->XaudioPlayerNotifyInputPosition(100, 400);
-        QCOMPARE(position->currentValue().toInt(), s.form->PositionSlider->Position());
+        Q_EMIT s.audio->NotifyStreamDuration(190);
+        Q_EMIT s.audio->NotifyInputTimecode(0, 1, 5, 0);
+        Q_EMIT s.audio->NotifySamplePosition(100, 400, 44100);
+        QCOMPARE(position->currentValue().toInt(),
+                 findControl<widgets::TSlider>(*s.form, "PositionSlider")->Position());
         QCOMPARE(position->currentValue().toInt(), 100);
         QCOMPARE(node->text(QAccessible::Value), QStringLiteral("00:01:05 sur 00:03:10"));
         // A screen reader that sets the value seeks, as a drag does.
         s.commands->clear();
         position->setCurrentValue(200);
-        QCOMPARE(s.form->PositionSlider->Position(), 200);
+        QCOMPARE(findControl<widgets::TSlider>(*s.form, "PositionSlider")->Position(), 200);
         QCOMPARE(s.commands->join(QLatin1Char(' ')), QStringLiteral("InputSeek(200,400)"));
     }
 
     void readoutsExposeTheirText() {
         const Station s = startStationIn(plain_.path());
-        s.form->XaudioPlayerNotifyInputTimecode(0, 1, 5, 0);
-        s.form->XaudioPlayerNotifyStreamDuration(3725);
+        Q_EMIT s.audio->NotifyInputTimecode(0, 1, 5, 0);
+        Q_EMIT s.audio->NotifyStreamDuration(3725);
         for (const auto& [readout, text] :
-             {std::pair{s.form->TimecodeText, QStringLiteral("00:01:05")},
-              std::pair{s.form->DurationText, QStringLiteral("01:02:05")}}) {
+             {std::pair{findControl<widgets::StaticText>(*s.form, "TimecodeText"),
+                        QStringLiteral("00:01:05")},
+              std::pair{findControl<widgets::StaticText>(*s.form, "DurationText"),
+                        QStringLiteral("01:02:05")}}) {
             QAccessibleInterface* node = accessible(readout);
             QCOMPARE(node->text(QAccessible::Value), text);
             QAccessibleTextInterface* textNode = node->textInterface();
@@ -299,28 +305,36 @@ private Q_SLOTS:
         QFETCH(QString, settings);
         const Station s = shownStation(folder(settings));
         // The window starts with the list focused, unmarked.
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), s.form->ListeTitres, 5000);
-        QVERIFY(!s.form->ListeTitres->focusMarkShown());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                                  findControl<widgets::ListBox>(*s.form, "ListeTitres"), 5000);
+        QVERIFY(!findControl<widgets::ListBox>(*s.form, "ListeTitres")->focusMarkShown());
 
-        QList<QWidget*> visited{s.form->ListeTitres};
+        QList<QWidget*> visited{findControl<widgets::ListBox>(*s.form, "ListeTitres")};
         for (int i = 0; i < 40; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* focus = QApplication::focusWidget();
             QVERIFY(focus);
-            if (s.form->WB->isAncestorOf(focus) || focus == s.form->WB) break;
+            if (findControl<QWebEngineView>(*s.form, "WB")->isAncestorOf(focus) ||
+                focus == findControl<QWebEngineView>(*s.form, "WB"))
+                break;
             visited << focus;
             if (auto* button = qobject_cast<widgets::SpeedButton*>(focus))
                 QVERIFY2(button->focusMarkShown(), qPrintable(button->objectName()));
         }
-        QVERIFY(s.form->WB->isAncestorOf(QApplication::focusWidget()));
-        const QList<QWidget*> head{s.form->ListeTitres, s.form->LecturePiste, s.form->ArretPiste,
-                                   s.form->PositionSlider, s.form->MasterTrackBar};
+        QVERIFY(
+            findControl<QWebEngineView>(*s.form, "WB")->isAncestorOf(QApplication::focusWidget()));
+        const QList<QWidget*> head{findControl<widgets::ListBox>(*s.form, "ListeTitres"),
+                                   findControl<widgets::SpeedButton>(*s.form, "LecturePiste"),
+                                   findControl<widgets::SpeedButton>(*s.form, "ArretPiste"),
+                                   findControl<widgets::TSlider>(*s.form, "PositionSlider"),
+                                   findControl<QSlider>(*s.form, "MasterTrackBar")};
         QCOMPARE(visited.mid(0, head.size()), head);
         // The bar: every button on screen once, left to right, the design's
         // in their order; hidden ones skipped.
         const QList<QWidget*> bar = visited.mid(head.size());
         QList<QWidget*> shown;
-        for (auto* button : s.form->Panel2->findChildren<widgets::SpeedButton*>())
+        for (auto* button :
+             findControl<widgets::Panel>(*s.form, "Panel2")->findChildren<widgets::SpeedButton*>())
             if (button->isVisible()) shown << button;
         QCOMPARE(bar.size(), shown.size());
         for (QWidget* w : shown)
@@ -339,16 +353,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 QWidget* focus = QApplication::focusWidget();
-                if (focus == s.form->ListeTitres) return true;
+                if (focus == findControl<widgets::ListBox>(*s.form, "ListeTitres")) return true;
                 QTest::keyClick(focus, Qt::Key_Tab);
                 return false;
             }(),
             kPageWait);
-        QVERIFY(s.form->ListeTitres->focusMarkShown() || s.form->ListeTitres->count() == 0);
+        QVERIFY(findControl<widgets::ListBox>(*s.form, "ListeTitres")->focusMarkShown() ||
+                findControl<widgets::ListBox>(*s.form, "ListeTitres")->count() == 0);
 
         // Shift+Tab: into the page, out of it to the last button.
-        QTest::keyClick(s.form->ListeTitres, Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY(s.form->WB->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(findControl<widgets::ListBox>(*s.form, "ListeTitres"), Qt::Key_Backtab,
+                        Qt::ShiftModifier);
+        QVERIFY(
+            findControl<QWebEngineView>(*s.form, "WB")->isAncestorOf(QApplication::focusWidget()));
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 QWidget* focus = QApplication::focusWidget();
@@ -365,7 +382,7 @@ private Q_SLOTS:
     // looks as it did.
     void aClickLeavesNoMark() {
         const Station s = shownStation(plain_.path());
-        widgets::ListBox* list = s.form->ListeTitres;
+        widgets::ListBox* list = findControl<widgets::ListBox>(*s.form, "ListeTitres");
         const QRect line = list->visualItemRect(list->item(1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
         QCOMPARE(QApplication::focusWidget(), list);
@@ -375,17 +392,17 @@ private Q_SLOTS:
 
         // A button pressed with the mouse takes no focus; Tab marks it, and
         // the mark is drawn (its pixels change), and goes with the focus.
-        widgets::SpeedButton* stop = s.form->ArretPiste;
+        widgets::SpeedButton* stop = findControl<widgets::SpeedButton>(*s.form, "ArretPiste");
         QTest::mouseClick(stop, Qt::LeftButton);
         QVERIFY(!stop->hasFocus());
         const QImage before = stop->grab().toImage();
-        s.form->LecturePiste->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(s.form->LecturePiste, Qt::Key_Tab);
+        findControl<widgets::SpeedButton>(*s.form, "LecturePiste")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(findControl<widgets::SpeedButton>(*s.form, "LecturePiste"), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), stop);
         QVERIFY(stop->focusMarkShown());
         QVERIFY(stop->grab().toImage() != before);
         QTest::keyClick(stop, Qt::Key_Tab);
-        QVERIFY(s.form->PositionSlider->focusMarkShown());
+        QVERIFY(findControl<widgets::TSlider>(*s.form, "PositionSlider")->focusMarkShown());
         QCOMPARE(stop->grab().toImage(), before);
     }
 
@@ -415,7 +432,7 @@ private Q_SLOTS:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QString, sent);
         const Station s = shownStation(plain_.path());
-        s.form->ListeTitres->setCurrentRow(1);
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(1);
         auto* target = qobject_cast<widgets::SpeedButton*>(control(s, button));
         QVERIFY(target);
         QSignalSpy clicks(target, &QAbstractButton::clicked);
@@ -440,11 +457,12 @@ private Q_SLOTS:
     void pageContentIsReachable() {
         const Station s = shownStation(plain_.path());
         QAccessible::setActive(true);
-        s.form->ListeTitres->setCurrentRow(0);
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(0);
         s.form->ListeDblClick();
-        QTRY_VERIFY_WITH_TIMEOUT(shownText(s.form->WB).startsWith(QLatin1String("Lesson one")),
+        QTRY_VERIFY_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB"))
+                                     .startsWith(QLatin1String("Lesson one")),
                                  kPageWait);
-        QAccessibleInterface* view = accessible(s.form->WB);
+        QAccessibleInterface* view = accessible(findControl<QWebEngineView>(*s.form, "WB"));
         QTRY_VERIFY_WITH_TIMEOUT(find(view, QAccessible::Heading, QStringLiteral("Lesson one")),
                                  kPageWait);
         QTRY_VERIFY_WITH_TIMEOUT(find(view, QAccessible::Link, QStringLiteral("Exercises")),

@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Vellacor developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Controls.h"
 #include "Station.h"
 #include "player/PageRendering.h"
 #include "ui/ErrorBox.h"
 #include "widgets/Label.h"
 #include "widgets/ListBox.h"
 #include "widgets/Panel.h"
+#include "widgets/Slider.h"
 #include "widgets/SpeedButton.h"
 
 #include <QApplication>
@@ -131,18 +133,19 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         const Station s = start(hasFile ? &ini : nullptr);
         TPlayerForm& f = *s.form;
-        const QString shown = QString::number(int(!f.BSA->isHidden())) +
-                              QString::number(int(!f.Binfos->isHidden())) +
-                              QString::number(int(!f.Bj->isHidden()));
+        const QString shown =
+            QString::number(int(!findControl<widgets::SpeedButton>(f, "BSA")->isHidden())) +
+            QString::number(int(!findControl<widgets::SpeedButton>(f, "Binfos")->isHidden())) +
+            QString::number(int(!findControl<widgets::SpeedButton>(f, "Bj")->isHidden()));
         QCOMPARE(shown, buttons);
-        QCOMPARE(f.Label1->text(), title);
-        QCOMPARE(f.Label2->text(), title);
+        QCOMPARE(findControl<widgets::Label>(f, "Label1")->text(), title);
+        QCOMPARE(findControl<widgets::Label>(f, "Label2")->text(), title);
         QCOMPARE(f.windowTitle(), caption);
-        QCOMPARE(f.Label1->font().pixelSize(), titleHeight);
-        QCOMPARE(f.Label2->font().pixelSize(), titleHeight);
-        QCOMPARE(f.Label6->text(), heading);
-        QCOMPARE(f.Label6->font().pixelSize(), headingHeight);
-        QCOMPARE(f.Panel2->color(), bar);
+        QCOMPARE(findControl<widgets::Label>(f, "Label1")->font().pixelSize(), titleHeight);
+        QCOMPARE(findControl<widgets::Label>(f, "Label2")->font().pixelSize(), titleHeight);
+        QCOMPARE(findControl<widgets::Label>(f, "Label6")->text(), heading);
+        QCOMPARE(findControl<widgets::Label>(f, "Label6")->font().pixelSize(), headingHeight);
+        QCOMPARE(findControl<widgets::Panel>(f, "Panel2")->color(), bar);
         QVERIFY(errors_.isEmpty());
         // The rest of the start-up ran.
         QCOMPARE(s.commands->value(0), QStringLiteral("Init"));
@@ -152,9 +155,9 @@ private Q_SLOTS:
         const QByteArray ini = "[General]\npage_accueil=pages\\accueil.htm\npage_infos=\"i.htm\"\n"
                                "page_jaquette= D:\\jaquette.htm \n";
         const Station s = start(&ini);
-        QCOMPARE(s.form->PageAccueil, QStringLiteral("pages\\accueil.htm"));
-        QCOMPARE(s.form->PageInfos, QStringLiteral("i.htm"));
-        QCOMPARE(s.form->PageJaquette, QStringLiteral("D:\\jaquette.htm"));
+        QCOMPARE(s.form->settings().pageAccueil, QStringLiteral("pages\\accueil.htm"));
+        QCOMPARE(s.form->settings().pageInfos, QStringLiteral("i.htm"));
+        QCOMPARE(s.form->settings().pageJaquette, QStringLiteral("D:\\jaquette.htm"));
     }
 
     void accelerators_data() {
@@ -169,20 +172,21 @@ private Q_SLOTS:
         QFETCH(QByteArray, ini);
         QFETCH(QString, shown);
         const Station s = start(&ini);
-        QCOMPARE(s.form->Label1->displayedText(), shown);
-        QCOMPARE(s.form->Label2->displayedText(), shown);
+        QCOMPARE(findControl<widgets::Label>(*s.form, "Label1")->displayedText(), shown);
+        QCOMPARE(findControl<widgets::Label>(*s.form, "Label2")->displayedText(), shown);
     }
 
     void settingsFileFoundInAnyLetterCase() {
         writeFile(root_, QStringLiteral("LURN.INI"), "[Titres]\nprincipal=Upper\n");
         const Station s = start(nullptr);
-        QCOMPARE(s.form->Label1->text(), QStringLiteral("Upper"));
+        QCOMPARE(findControl<widgets::Label>(*s.form, "Label1")->text(), QStringLiteral("Upper"));
     }
 
     void aFolderNamedLikeTheFileIsNoFile() {
         QVERIFY(QDir(root_).mkdir(QStringLiteral("lurn.ini")));
         const Station s = start(nullptr);
-        QCOMPARE(s.form->Label1->text(), QStringLiteral("Vellacor Anglais"));
+        QCOMPARE(findControl<widgets::Label>(*s.form, "Label1")->text(),
+                 QStringLiteral("Vellacor Anglais"));
         QVERIFY(errors_.isEmpty());
     }
 
@@ -250,14 +254,15 @@ private Q_SLOTS:
         // Whatever the picture, the station is whole: laid out for the
         // screen, its albums listed, its slider made, its volume sent.
         QCOMPARE(s.form->width(), 1024);
-        QCOMPARE(s.form->ListeTitres->items(), QStringList{QStringLiteral("Lesson")});
-        QVERIFY(s.form->PositionSlider != nullptr);
+        QCOMPARE(findControl<widgets::ListBox>(*s.form, "ListeTitres")->items(),
+                 QStringList{QStringLiteral("Lesson")});
+        QVERIFY(findControl<widgets::TSlider>(*s.form, "PositionSlider") != nullptr);
         QCOMPARE(s.commands->value(1), QStringLiteral("SetOutputVolume(50,100,80)"));
         if (size.isValid()) {
-            QVERIFY(s.form->ImageFond.has_value());
-            QCOMPARE(s.form->ImageFond->size(), size);
+            QVERIFY(s.form->background().has_value());
+            QCOMPARE(s.form->background()->size(), size);
         } else {
-            QVERIFY(!s.form->ImageFond.has_value());
+            QVERIFY(!s.form->background().has_value());
         }
         if (error.isEmpty()) {
             QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
@@ -266,7 +271,7 @@ private Q_SLOTS:
         error.replace(QLatin1Char('@'), root_);
         QCOMPARE(errors_, QStringList{error});
         // The keys after the picture were applied too.
-        QVERIFY(!s.form->Bj->isHidden());
+        QVERIFY(!findControl<widgets::SpeedButton>(*s.form, "Bj")->isHidden());
     }
 
     void catalogueListsTheAlbums() {
@@ -283,18 +288,18 @@ private Q_SLOTS:
                                   QStringLiteral("apple")};
         const QStringList titles{QStringLiteral("ten"), QStringLiteral("two"),
                                  QStringLiteral("A Song"), QStringLiteral("Apple")};
-        QCOMPARE(s.form->ListeD->items(), folders);
-        QCOMPARE(s.form->ListeTitres->items(), titles);
+        QCOMPARE(findControl<widgets::ListBox>(*s.form, "ListeD")->items(), folders);
+        QCOMPARE(findControl<widgets::ListBox>(*s.form, "ListeTitres")->items(), titles);
         // Each album keeps its real file, whatever the letter case of its name.
         QCOMPARE(s.form->albums().at(2).soundPath, root_ + QStringLiteral("/Zoo/A Song.MP3"));
-        QVERIFY(s.form->ListeD->isHidden());
+        QVERIFY(findControl<widgets::ListBox>(*s.form, "ListeD")->isHidden());
         QVERIFY(errors_.isEmpty());
     }
 
     void noAlbumsGivesAnEmptyList() {
         const Station s = start(nullptr);
-        QVERIFY(s.form->ListeTitres->items().isEmpty());
-        QVERIFY(s.form->ListeD->items().isEmpty());
+        QVERIFY(findControl<widgets::ListBox>(*s.form, "ListeTitres")->items().isEmpty());
+        QVERIFY(findControl<widgets::ListBox>(*s.form, "ListeD")->items().isEmpty());
         QCOMPARE(s.commands->value(0), QStringLiteral("Init"));
     }
 };

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vellacor developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Controls.h"
 #include "Station.h"
 #include "ViewerProbe.h"
 #include "content/Paths.h"
@@ -8,6 +9,7 @@
 #include "player/PageNotice.h"
 #include "player/PageRendering.h"
 #include "ui/ErrorBox.h"
+#include "widgets/ListBox.h"
 #include "widgets/SpeedButton.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineHistory>
+#include <QWebEngineView>
 #include <QtTest>
 
 namespace {
@@ -97,6 +100,7 @@ private Q_SLOTS:
         writeFile(root_, QStringLiteral("jaquette.htm"), page("JACKET"));
         writeFile(root_, QStringLiteral("01 One/index.htm"),
                   page("ALBUM", "<a id='next' href='../pages/infos.htm'>infos</a>"));
+        writeFile(root_, QStringLiteral("01 One/one.mp3"), "x");
         // No charset declared: the bytes are Windows-1252.
         writeFile(root_, QStringLiteral("accents.htm"),
                   "<html><body><p>\xE9t\xE9 \x80</p></body></html>");
@@ -116,77 +120,92 @@ private Q_SLOTS:
     void homePageAtStartUp() {
         makeContent("[General]\r\npage_accueil=home.htm\r\n");
         const Station s = startStationIn(root_);
-        QCOMPARE(s.form->PageSommaire, s.form->RepBase + QStringLiteral("home.htm"));
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME infosjacketmail"),
-                                  kPageWait);
+        QCOMPARE(s.form->articlePage(), s.form->baseFolder() + QStringLiteral("home.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("HOME infosjacketmail"), kPageWait);
         QVERIFY(errors_.isEmpty());
     }
 
     void noHomePageLeavesTheViewerBlank() {
         const Station s = startStationIn(root_);
-        QVERIFY(s.form->PageSommaire.isEmpty());
-        QVERIFY(s.form->WB->url().isEmpty());
-        QTest::mouseClick(s.form->BAG, Qt::LeftButton);
+        QVERIFY(s.form->articlePage().isEmpty());
+        QVERIFY(findControl<QWebEngineView>(*s.form, "WB")->url().isEmpty());
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "BAG"), Qt::LeftButton);
         QTest::qWait(300);
-        QVERIFY(s.form->WB->url().isEmpty());
-        QVERIFY(s.form->PageSommaire.isEmpty());
+        QVERIFY(findControl<QWebEngineView>(*s.form, "WB")->url().isEmpty());
+        QVERIFY(s.form->articlePage().isEmpty());
         QVERIFY(errors_.isEmpty());
     }
 
     void generalSummaryShowsAndRecordsTheHomePage() {
         makeContent("[general]\nPAGE_ACCUEIL=home.htm\n");
         const Station s = startStationIn(root_);
-        s.form->AfficherPage(path("jaquette.htm"));
-        s.form->PageSommaire = path("jaquette.htm");
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
-        QTest::mouseClick(s.form->BAG, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME infosjacketmail"),
-                                  kPageWait);
-        QCOMPARE(s.form->PageSommaire, s.form->RepBase + QStringLiteral("home.htm"));
+        // An album's page first: the article page is then the album's.
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(0);
+        s.form->ListeDblClick();
+        QCOMPARE(s.form->articlePage(), path("01 One/index.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("ALBUM infos"), kPageWait);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "BAG"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("HOME infosjacketmail"), kPageWait);
+        QCOMPARE(s.form->articlePage(), s.form->baseFolder() + QStringLiteral("home.htm"));
     }
 
     void articleSummaryReturnsToTheRecordedPage() {
         const Station s = startStationIn(root_);
         // Before any article page: an empty address, nothing raised, nothing shown.
-        QTest::mouseClick(s.form->BSA, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "BSA"), Qt::LeftButton);
         QTest::qWait(300);
-        QVERIFY(s.form->WB->url().isEmpty());
+        QVERIFY(findControl<QWebEngineView>(*s.form, "WB")->url().isEmpty());
         QVERIFY(errors_.isEmpty());
 
         // An album's page, then a link followed inside it.
-        s.form->AfficherPage(path("01 One/index.htm"));
-        s.form->PageSommaire = path("01 One/index.htm");
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("ALBUM infos"), kPageWait);
-        runScript(s.form->WB, QStringLiteral("document.getElementById('next').click()"));
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("INFOS"), kPageWait);
-        QTest::mouseClick(s.form->BSA, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("ALBUM infos"), kPageWait);
-        QCOMPARE(s.form->PageSommaire, path("01 One/index.htm"));
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(0);
+        s.form->ListeDblClick();
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("ALBUM infos"), kPageWait);
+        runScript(findControl<QWebEngineView>(*s.form, "WB"),
+                  QStringLiteral("document.getElementById('next').click()"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("INFOS"), kPageWait);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "BSA"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("ALBUM infos"), kPageWait);
+        QCOMPARE(s.form->articlePage(), path("01 One/index.htm"));
     }
 
     void backAndForward() {
         const Station s = startStationIn(root_);
         // Nothing to go back or forward to: nothing happens.
-        QTest::mouseClick(s.form->SpeedButton3, Qt::LeftButton);
-        QTest::mouseClick(s.form->SpeedButton4, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "SpeedButton3"),
+                          Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "SpeedButton4"),
+                          Qt::LeftButton);
         QTest::qWait(300);
-        QVERIFY(s.form->WB->url().isEmpty());
+        QVERIFY(findControl<QWebEngineView>(*s.form, "WB")->url().isEmpty());
 
         s.form->AfficherPage(path("home.htm"));
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME infosjacketmail"),
-                                  kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("HOME infosjacketmail"), kPageWait);
         s.form->AfficherPage(path("jaquette.htm"));
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
-        QTRY_VERIFY_WITH_TIMEOUT(s.form->WB->history()->canGoBack(), kPageWait);
-        QTest::mouseClick(s.form->SpeedButton3, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME infosjacketmail"),
-                                  kPageWait);
-        QTest::mouseClick(s.form->SpeedButton4, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("JACKET"), kPageWait);
+        QTRY_VERIFY_WITH_TIMEOUT(findControl<QWebEngineView>(*s.form, "WB")->history()->canGoBack(),
+                                 kPageWait);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "SpeedButton3"),
+                          Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("HOME infosjacketmail"), kPageWait);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "SpeedButton4"),
+                          Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("JACKET"), kPageWait);
         // Forward at the end of the history: the page stays.
-        QTest::mouseClick(s.form->SpeedButton4, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "SpeedButton4"),
+                          Qt::LeftButton);
         QTest::qWait(300);
-        QCOMPARE(shownText(s.form->WB), QStringLiteral("JACKET"));
+        QCOMPARE(shownText(findControl<QWebEngineView>(*s.form, "WB")), QStringLiteral("JACKET"));
         QVERIFY(errors_.isEmpty());
     }
 
@@ -203,11 +222,14 @@ private Q_SLOTS:
         QFETCH(QString, text);
         makeContent(ini);
         const Station s = startStationIn(root_);
-        QSignalSpy loaded(s.form->WB, &QWebEngineView::loadFinished);
-        QTest::mouseClick(s.form->Binfos, Qt::LeftButton);
+        QSignalSpy loaded(findControl<QWebEngineView>(*s.form, "WB"),
+                          &QWebEngineView::loadFinished);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "Binfos"), Qt::LeftButton);
         QVERIFY(loaded.wait(kPageWait));
-        if (!text.isEmpty()) QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), text, kPageWait);
-        QVERIFY(s.form->PageSommaire.isEmpty());
+        if (!text.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")), text,
+                                      kPageWait);
+        QVERIFY(s.form->articlePage().isEmpty());
         QVERIFY(errors_.isEmpty());
     }
 
@@ -217,14 +239,15 @@ private Q_SLOTS:
     void informationPageUnnamedShowsNoListing() {
         makeContent("[General]\npage_infos=\nsommaire_article=1\n");
         const Station s = startStationIn(root_);
-        auto* notice = s.form->WB->findChild<player::PageNotice*>();
+        auto* notice = findControl<QWebEngineView>(*s.form, "WB")->findChild<player::PageNotice*>();
         QVERIFY(notice);
-        QTest::mouseClick(s.form->Binfos, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "Binfos"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!notice->isHidden(), kPageWait);
         QCOMPARE(notice->text(),
                  player::CourseBounds::refusal(player::CourseBounds::Reach::Outside));
         QTest::qWait(500);
-        QVERIFY(!shownText(s.form->WB).contains(QStringLiteral("home.htm")));
+        QVERIFY(!shownText(findControl<QWebEngineView>(*s.form, "WB"))
+                     .contains(QStringLiteral("home.htm")));
         QVERIFY(errors_.isEmpty());
     }
 
@@ -243,25 +266,28 @@ private Q_SLOTS:
         QFETCH(QString, jacket);
         QFETCH(QString, text);
         jacket.replace(QLatin1Char('@'), root_);
+        makeContent("[General]\npage_jaquette=" + jacket.toUtf8() + "\n");
         const Station s = startStationIn(root_);
-        s.form->PageJaquette = jacket;
-        QTest::mouseClick(s.form->Bj, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), text, kPageWait);
+        QCOMPARE(s.form->settings().pageJaquette, jacket);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "Bj"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")), text,
+                                  kPageWait);
         QVERIFY(errors_.isEmpty());
     }
 
     void jacketPageUnnamedShowsNothing() {
         const Station s = startStationIn(root_);
-        QTest::mouseClick(s.form->Bj, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "Bj"), Qt::LeftButton);
         QTest::qWait(300);
-        QVERIFY(s.form->WB->url().isEmpty());
+        QVERIFY(findControl<QWebEngineView>(*s.form, "WB")->url().isEmpty());
         QVERIFY(errors_.isEmpty());
     }
 
     void pagesWithoutCharsetAreWindows1252() {
         const Station s = startStationIn(root_);
         s.form->AfficherPage(path("accents.htm"));
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("été €"), kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("été €"), kPageWait);
     }
 
     void linksInPages() {
@@ -271,24 +297,27 @@ private Q_SLOTS:
         s.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
         s.form->AfficherPage(path("home.htm"));
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME infosjacketmail"),
-                                  kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("HOME infosjacketmail"), kPageWait);
         // The pupil clicks the mail link.
-        const QVariant box = scriptValue(
-            s.form->WB, QStringLiteral("(() => { const r = document.getElementById('mail')"
+        const QVariant box =
+            scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
+                        QStringLiteral("(() => { const r = document.getElementById('mail')"
                                        ".getBoundingClientRect(); return [r.x + r.width / 2, "
                                        "r.y + r.height / 2]; })()"));
         const QVariantList centre = box.toList();
         QCOMPARE(centre.size(), 2);
-        QWidget* surface = s.form->WB->focusProxy();
+        QWidget* surface = findControl<QWebEngineView>(*s.form, "WB")->focusProxy();
         QVERIFY(surface);
         const QPoint at(centre[0].toInt(), centre[1].toInt());
         QTest::mouseClick(surface, Qt::LeftButton, {}, at);
         QTRY_COMPARE_WITH_TIMEOUT(mail.opened.size(), 1, kPageWait);
         QCOMPARE(mail.opened.first(), QUrl(QStringLiteral("mailto:teacher@example.org")));
         // A link asking for a new window opens in the viewer.
-        runScript(s.form->WB, QStringLiteral("document.getElementById('blank').click()"));
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
+        runScript(findControl<QWebEngineView>(*s.form, "WB"),
+                  QStringLiteral("document.getElementById('blank').click()"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("JACKET"), kPageWait);
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     }
 
@@ -337,7 +366,8 @@ private Q_SLOTS:
         MailCatcher mail;
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
         const Station s = startStationIn(root_);
-        QTest::mouseClick(s.form->SpeedButton5, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "SpeedButton5"),
+                          Qt::LeftButton);
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(mail.opened.size(), 1);
         QCOMPARE(mail.opened.first().toString(), url);
@@ -347,10 +377,12 @@ private Q_SLOTS:
     void printToPdfKeepsTheText() {
         const Station s = startStationIn(root_);
         s.form->AfficherPage(path("jaquette.htm"));
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("JACKET"), kPageWait);
         QSignalSpy done(s.form.get(), &TPlayerForm::printingDone);
         const QString pdf = printToFile(QStringLiteral("vellacor-documentpanel-page.pdf"));
-        QTest::mouseClick(s.form->SpeedButton6, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "SpeedButton6"),
+                          Qt::LeftButton);
         QVERIFY(done.count() == 1 || done.wait(kPageWait));
         QCOMPARE(done.first().first().toBool(), true);
         const QString text = pdfText(pdf);
@@ -362,18 +394,21 @@ private Q_SLOTS:
     void pageSetupAppliesToLaterPrints() {
         const Station s = startStationIn(root_);
         s.form->AfficherPage(path("jaquette.htm"));
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("JACKET"), kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("JACKET"), kPageWait);
         answerDialog<QPageSetupDialog>([](QPageSetupDialog* dialog) {
             if (auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape")))
                 landscape->click();
             dialog->accept();
         });
-        QTest::mouseClick(s.form->SpeedButton7, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "SpeedButton7"),
+                          Qt::LeftButton);
         QCOMPARE(s.form->printer().pageLayout().orientation(), QPageLayout::Landscape);
 
         QSignalSpy done(s.form.get(), &TPlayerForm::printingDone);
         const QString pdf = printToFile(QStringLiteral("vellacor-documentpanel-landscape.pdf"));
-        QTest::mouseClick(s.form->SpeedButton6, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "SpeedButton6"),
+                          Qt::LeftButton);
         QVERIFY(done.count() == 1 || done.wait(kPageWait));
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {pdf});

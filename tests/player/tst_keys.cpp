@@ -4,6 +4,7 @@
 // The station's keys: the table, and the keys on the real window wherever
 // the focus is, except while typing in a field of the page.
 
+#include "Controls.h"
 #include "RecordingAudioPlayer.h"
 #include "Station.h"
 #include "ViewerProbe.h"
@@ -147,9 +148,11 @@ private Q_SLOTS:
         const Station s = startStationIn(folder_.path());
         s.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
-        QWidget* target = focus == QLatin1String("list")     ? s.form->ListeTitres
-                          : focus == QLatin1String("volume") ? s.form->MasterTrackBar
-                                                             : s.form->WB->focusProxy();
+        QWidget* target = focus == QLatin1String("list")
+                              ? findControl<widgets::ListBox>(*s.form, "ListeTitres")
+                          : focus == QLatin1String("volume")
+                              ? findControl<QSlider>(*s.form, "MasterTrackBar")
+                              : findControl<QWebEngineView>(*s.form, "WB")->focusProxy();
         QVERIFY(target);
 
         QTest::keyClick(target, Qt::Key_Minus);
@@ -159,34 +162,36 @@ private Q_SLOTS:
         QTest::keyClick(target, Qt::Key_Plus, Qt::ShiftModifier);
         QTest::keyClick(target, Qt::Key_Equal);
         QVERIFY(sent(s, QStringLiteral("SetSpeed(100)")));
-        QCOMPARE(s.form->speedPercent(), 100);
+        QCOMPARE(s.form->listening().speedPercent(), 100);
 
-        const int volume = s.form->MasterTrackBar->value();
+        const int volume = findControl<QSlider>(*s.form, "MasterTrackBar")->value();
         QTest::keyClick(target, Qt::Key_Up, Qt::ControlModifier);
-        QCOMPARE(s.form->MasterTrackBar->value(), volume + 5);
+        QCOMPARE(findControl<QSlider>(*s.form, "MasterTrackBar")->value(), volume + 5);
         QVERIFY(sent(s, QStringLiteral("SetOutputVolume(-1,-1,%1)").arg(volume + 5)));
 
         // Down selects the next album and plays it, as a click on its line
         // (the volume bar keeps its own down arrow).
-        QWidget* arrows = focus == QLatin1String("volume") ? s.form->ListeTitres : target;
-        s.form->ListeTitres->setCurrentRow(0);
+        QWidget* arrows = focus == QLatin1String("volume")
+                              ? findControl<widgets::ListBox>(*s.form, "ListeTitres")
+                              : target;
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(0);
         s.commands->clear();
         QTest::keyClick(arrows, Qt::Key_Down);
-        QCOMPARE(s.form->ListeTitres->currentRow(), 1);
+        QCOMPARE(findControl<widgets::ListBox>(*s.form, "ListeTitres")->currentRow(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(
             s.commands->join(QLatin1Char(' ')).contains(QStringLiteral("InputOpen")), 2000);
         QVERIFY(s.commands->join(QLatin1Char(' ')).contains(QStringLiteral("Two.mp3")));
-        QCOMPARE(s.form->EtatLecture, TPlayerForm::PlayState::Playing);
+        QCOMPARE(s.form->listening().state(), TPlayerForm::PlayState::Playing);
         // At the last line the list ignores down, and its parents get the key.
         QTest::keyClick(arrows, Qt::Key_Down);
-        QCOMPARE(s.form->ListeTitres->currentRow(), 1);
+        QCOMPARE(findControl<widgets::ListBox>(*s.form, "ListeTitres")->currentRow(), 1);
 
         // Left and right move 5 s while a title is open (the volume bar
         // keeps its own arrows); space pauses.
         if (focus == QLatin1String("volume")) {
             QTest::keyClick(target, Qt::Key_Left);
-            QCOMPARE(s.form->MasterTrackBar->value(), volume + 4);
-            target = s.form->ListeTitres;
+            QCOMPARE(findControl<QSlider>(*s.form, "MasterTrackBar")->value(), volume + 4);
+            target = findControl<widgets::ListBox>(*s.form, "ListeTitres");
         }
         QTest::keyClick(target, Qt::Key_Left);
         QVERIFY(sent(s, QStringLiteral("SeekBy(-5000)")));
@@ -194,10 +199,10 @@ private Q_SLOTS:
         QVERIFY(sent(s, QStringLiteral("SeekBy(5000)")));
         QTest::keyClick(target, Qt::Key_Space);
         QVERIFY(sent(s, QStringLiteral("Pause")));
-        QCOMPARE(s.form->EtatLecture, TPlayerForm::PlayState::Paused);
+        QCOMPARE(s.form->listening().state(), TPlayerForm::PlayState::Paused);
         QTest::keyClick(target, Qt::Key_S);
         QVERIFY(sent(s, QStringLiteral("Stop")));
-        QCOMPARE(s.form->EtatLecture, TPlayerForm::PlayState::Stopped);
+        QCOMPARE(s.form->listening().state(), TPlayerForm::PlayState::Stopped);
         // Stopped: nothing to move in.
         s.commands->clear();
         QTest::keyClick(target, Qt::Key_Right);
@@ -228,12 +233,12 @@ private Q_SLOTS:
         const Station s = startStationIn(folder_.path());
         s.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
-        s.form->ListeTitres->setCurrentRow(0);
-        s.form->XaudioPlayerNotifyInputPosition(quint32(start), 400);
-        QCOMPARE(s.form->PositionSlider->Position(), start);
-        s.form->PositionSlider->setFocus(Qt::TabFocusReason);
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(0);
+        Q_EMIT s.audio->NotifySamplePosition(quint32(start), 400, 44100);
+        QCOMPARE(findControl<widgets::TSlider>(*s.form, "PositionSlider")->Position(), start);
+        findControl<widgets::TSlider>(*s.form, "PositionSlider")->setFocus(Qt::TabFocusReason);
         s.commands->clear();
-        QTest::keyClick(s.form->PositionSlider, Qt::Key(key));
+        QTest::keyClick(findControl<widgets::TSlider>(*s.form, "PositionSlider"), Qt::Key(key));
         const QString log = s.commands->join(QLatin1Char(' '));
         if (sent.isEmpty())
             QVERIFY2(log.isEmpty(), qPrintable(log));
@@ -247,19 +252,23 @@ private Q_SLOTS:
         s.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
         s.form->AfficherPage(path("field.htm"));
-        QTRY_VERIFY_WITH_TIMEOUT(shownText(s.form->WB).startsWith(QLatin1String("FIELD")),
+        QTRY_VERIFY_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB"))
+                                     .startsWith(QLatin1String("FIELD")),
                                  kPageWait);
-        auto* page = qobject_cast<ViewerPage*>(s.form->WB->page());
+        auto* page = qobject_cast<ViewerPage*>(findControl<QWebEngineView>(*s.form, "WB")->page());
         QVERIFY(page);
-        QWidget* view = s.form->WB->focusProxy();
+        QWidget* view = findControl<QWebEngineView>(*s.form, "WB")->focusProxy();
 
         // The pupil clicks into the page, then into its field.
         s.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(s.form.get(), 5000));
         view->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            scriptValue(s.form->WB, QStringLiteral("document.hasFocus()")).toBool(), 5000);
-        runScript(s.form->WB, QStringLiteral("document.getElementById('name').focus()"));
+        QTRY_VERIFY_WITH_TIMEOUT(scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
+                                             QStringLiteral("document.hasFocus()"))
+                                     .toBool(),
+                                 5000);
+        runScript(findControl<QWebEngineView>(*s.form, "WB"),
+                  QStringLiteral("document.getElementById('name').focus()"));
         QTRY_VERIFY_WITH_TIMEOUT(page->editing(), 5000);
         settle();
         QVERIFY(page->editing());
@@ -271,7 +280,8 @@ private Q_SLOTS:
         QVERIFY2(s.commands->isEmpty(), qPrintable(s.commands->join(QLatin1Char(' '))));
 
         // A link focused takes no typing: the keys are the station's again.
-        runScript(s.form->WB, QStringLiteral("document.getElementById('link').focus()"));
+        runScript(findControl<QWebEngineView>(*s.form, "WB"),
+                  QStringLiteral("document.getElementById('link').focus()"));
         QTRY_VERIFY_WITH_TIMEOUT(!page->editing(), 5000);
         settle();
         QVERIFY(!page->editing());
@@ -284,17 +294,19 @@ private Q_SLOTS:
                                     : "none")));
 
         // Enter on a focused link follows it; the album is not played.
-        s.form->ListeTitres->setCurrentRow(0);
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(0);
         const qsizetype before = s.commands->size();
         QVERIFY(page->activating());
         QTest::keyClick(view, Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(s.form->WB->url().fragment(), QStringLiteral("top"), kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(findControl<QWebEngineView>(*s.form, "WB")->url().fragment(),
+                                  QStringLiteral("top"), kPageWait);
         settle();
         QVERIFY2(s.commands->mid(before).filter(QStringLiteral("InputOpen")).isEmpty(),
                  qPrintable(s.commands->join(QLatin1Char(' '))));
 
         // A new page starts with nothing focused.
-        runScript(s.form->WB, QStringLiteral("document.getElementById('name').focus()"));
+        runScript(findControl<QWebEngineView>(*s.form, "WB"),
+                  QStringLiteral("document.getElementById('name').focus()"));
         QTRY_VERIFY_WITH_TIMEOUT(page->editing(), 5000);
         s.form->AfficherPage(path("field.htm"));
         QTRY_VERIFY_WITH_TIMEOUT(!page->editing(), kPageWait);

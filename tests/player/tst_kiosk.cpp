@@ -3,6 +3,7 @@
 
 // A kiosk a pupil cannot leave, and a course that cannot reach outside its
 // folder: what a hostile page or content folder tries, on the real viewer.
+#include "Controls.h"
 #include "Station.h"
 #include "ViewerProbe.h"
 #include "content/Paths.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEngineView>
 #include <QtTest>
 #include <cerrno>
 #include <fcntl.h>
@@ -74,24 +76,25 @@ private:
 };
 
 QString noticeText(const Station& s) {
-    auto* notice = s.form->WB->findChild<player::PageNotice*>();
+    auto* notice = findControl<QWebEngineView>(*s.form, "WB")->findChild<player::PageNotice*>();
     return notice && notice->isVisible() ? notice->text() : QString();
 }
 
 // The centre of a page element, in the view's coordinates.
 QPoint centreOf(const Station& s, const QString& id) {
-    const QVariantList centre =
-        scriptValue(s.form->WB, u"(() => { const r = document.getElementById('%1')"
-                                u".getBoundingClientRect(); return [r.x + r.width / 2, "
-                                u"r.y + r.height / 2]; })()"_qs.arg(id))
-            .toList();
+    const QVariantList centre = scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
+                                            u"(() => { const r = document.getElementById('%1')"
+                                            u".getBoundingClientRect(); return [r.x + r.width / 2, "
+                                            u"r.y + r.height / 2]; })()"_qs.arg(id))
+                                    .toList();
     return centre.size() == 2 ? QPoint(centre[0].toInt(), centre[1].toInt()) : QPoint();
 }
 
 void clickElement(const Station& s, const QString& id) {
     const QPoint at = centreOf(s, id);
     QVERIFY2(!at.isNull(), qPrintable(id));
-    QTest::mouseClick(s.form->WB->focusProxy(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(findControl<QWebEngineView>(*s.form, "WB")->focusProxy(), Qt::LeftButton, {},
+                      at);
 }
 
 } // namespace
@@ -112,7 +115,8 @@ class TestKiosk : public QObject {
     }
     void showPage(const Station& s, const char* name, const QString& text) {
         s.form->AfficherPage(course_ + u"/"_qs + QLatin1String(name));
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), text, kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")), text,
+                                  kPageWait);
     }
 
 private Q_SLOTS:
@@ -189,9 +193,10 @@ private Q_SLOTS:
             QCOMPARE(desktop.opened.first(), QUrl(handed));
         }
         if (!notice.isEmpty()) QTRY_COMPARE_WITH_TIMEOUT(noticeText(s), notice, kPageWait);
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), text, kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")), text,
+                                  kPageWait);
         QTest::qWait(500);
-        QCOMPARE(shownText(s.form->WB), text);
+        QCOMPARE(shownText(findControl<QWebEngineView>(*s.form, "WB")), text);
         QCOMPARE(desktop.opened.size(), handed.isEmpty() ? 0 : 1);
     }
 
@@ -213,13 +218,13 @@ private Q_SLOTS:
         QFETCH(QString, jacket);
         QFETCH(QString, notice);
         DesktopCatcher desktop;
-        const Station s = shown();
+        const Station s = shown("[General]\npage_jaquette=" + jacket.toUtf8() + "\n");
+        QCOMPARE(s.form->settings().pageJaquette, jacket);
         showPage(s, "home.htm", u"HOME"_qs);
-        s.form->PageJaquette = jacket;
         s.form->BjClick();
         QTRY_COMPARE_WITH_TIMEOUT(noticeText(s), notice, kPageWait);
         QTest::qWait(500);
-        QCOMPARE(shownText(s.form->WB), u"HOME"_qs);
+        QCOMPARE(shownText(findControl<QWebEngineView>(*s.form, "WB")), u"HOME"_qs);
         QVERIFY(desktop.opened.isEmpty());
     }
 
@@ -253,14 +258,16 @@ function frame() {
         showPage(s, "reader.htm", u"READER"_qs);
         const QStringList names{u"inside"_qs,  u"etc"_qs,  u"up"_qs,  u"link"_qs,
                                 u"listing"_qs, u"pipe"_qs, u"xhr"_qs, u"frame"_qs};
-        QTRY_COMPARE_WITH_TIMEOUT(
-            scriptValue(s.form->WB, u"Object.keys(results).length"_qs).toInt(), names.size() - 1,
-            kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
+                                              u"Object.keys(results).length"_qs)
+                                      .toInt(),
+                                  names.size() - 1, kPageWait);
         // The frame's file, blocked, leaves an error page of another origin
         // or nothing.
         QTest::qWait(500);
-        runScript(s.form->WB, u"results.frame = frame()"_qs);
-        const QVariantMap results = scriptValue(s.form->WB, u"results"_qs).toMap();
+        runScript(findControl<QWebEngineView>(*s.form, "WB"), u"results.frame = frame()"_qs);
+        const QVariantMap results =
+            scriptValue(findControl<QWebEngineView>(*s.form, "WB"), u"results"_qs).toMap();
         QCOMPARE(results.value(u"inside"_qs).toString(), u"DATA"_qs);
         for (const QString& name : names.mid(1))
             QVERIFY2(results.value(name).toString() == u"refused"_qs ||
@@ -271,12 +278,14 @@ function frame() {
     // A web page never loads the machine's files (the engine's rule, kept).
     void webPagesLoadNoFile() {
         const Station s = shown();
-        s.form->WB->setHtml(u"<p>WEB</p><script>window.got = 'none';"
-                            u"fetch('file:///etc/hostname').then(r => r.text())"
-                            u".then(t => got = t, () => got = 'refused');</script>"_qs,
-                            QUrl(u"https://example.org/"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(scriptValue(s.form->WB, u"window.got"_qs).toString(),
-                                  u"refused"_qs, kPageWait);
+        findControl<QWebEngineView>(*s.form, "WB")
+            ->setHtml(u"<p>WEB</p><script>window.got = 'none';"
+                      u"fetch('file:///etc/hostname').then(r => r.text())"
+                      u".then(t => got = t, () => got = 'refused');</script>"_qs,
+                      QUrl(u"https://example.org/"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            scriptValue(findControl<QWebEngineView>(*s.form, "WB"), u"window.got"_qs).toString(),
+            u"refused"_qs, kPageWait);
     }
 
     // A named pipe as the home page or as a picture: refused without being
@@ -309,20 +318,23 @@ function frame() {
         showPage(s, "hang.htm", u"HANG"_qs);
         QTest::qWait(1000);
         s.form->AfficherPage(course_ + u"/home.htm"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), u"HOME"_qs, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")), u"HOME"_qs,
+                                  8000);
         // And back to it, then forward again.
         s.form->SpeedButton2Click();
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), u"HANG"_qs, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")), u"HANG"_qs,
+                                  8000);
         QTest::qWait(1000);
         s.form->SpeedButton4Click();
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), u"HOME"_qs, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")), u"HOME"_qs,
+                                  8000);
     }
 
     // Nothing dropped on the viewer is opened.
     void dropsOpenNothing() {
         const Station s = shown();
         showPage(s, "home.htm", u"HOME"_qs);
-        QWidget* surface = s.form->WB->focusProxy();
+        QWidget* surface = findControl<QWebEngineView>(*s.form, "WB")->focusProxy();
         QVERIFY(surface);
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(course_ + u"/sub/page.htm"_qs)});
@@ -332,7 +344,7 @@ function frame() {
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(surface, &drop);
         QTest::qWait(1500);
-        QCOMPARE(shownText(s.form->WB), u"HOME"_qs);
+        QCOMPARE(shownText(findControl<QWebEngineView>(*s.form, "WB")), u"HOME"_qs);
         QVERIFY(!drop.isAccepted());
     }
 
@@ -347,9 +359,10 @@ window.answers = [confirm('Sûr ?'), prompt('Ton nom ?', 'x')];
 </script></body></html>)");
         const Station s = shown();
         showPage(s, "alerts.htm", u"ALERTS"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            scriptValue(s.form->WB, u"JSON.stringify(window.answers)"_qs).toString(),
-            u"[false,null]"_qs, kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
+                                              u"JSON.stringify(window.answers)"_qs)
+                                      .toString(),
+                                  u"[false,null]"_qs, kPageWait);
         QCOMPARE(noticeText(s), u"La page dit : « Bonjour 3 »"_qs);
         QVERIFY2(modals.seen.isEmpty(), qPrintable(modals.seen.join(u", "_qs)));
         // The next page may say three more.
@@ -374,7 +387,8 @@ window.answers = [confirm('Sûr ?'), prompt('Ton nom ?', 'x')];
         clickElement(s, u"field"_qs); // the engine asks only once the page was used
         QTest::qWait(300);
         s.form->AfficherPage(course_ + u"/home.htm"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), u"HOME"_qs, kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")), u"HOME"_qs,
+                                  kPageWait);
         QVERIFY2(modals.seen.isEmpty(), qPrintable(modals.seen.join(u", "_qs)));
         QVERIFY(noticeText(s).isEmpty());
     }

@@ -5,6 +5,7 @@
 // settings key, the sentence steps, the pause after each sentence, the A-B
 // loop, and the album list following the page shown.
 
+#include "Controls.h"
 #include "RecordingAudioPlayer.h"
 #include "Station.h"
 #include "player/PageRendering.h"
@@ -58,7 +59,7 @@ class TestLearnerTools : public QObject {
     // at 0, 2 and 5 s of a ten-second title, heard at `heard` s.
     Station playing(double heard, std::vector<qint64> starts = {0, at(2), at(5)}) {
         Station s = startStationIn(folder_.filePath(QStringLiteral("plain")));
-        s.form->ListeTitres->setCurrentRow(0);
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(0);
         s.form->ListeDblClick();
         Q_EMIT s.audio->NotifyStreamDuration(10);
         Q_EMIT s.audio->NotifySentences(starts, kRate);
@@ -66,7 +67,7 @@ class TestLearnerTools : public QObject {
         return s;
     }
     static void hear(const Station& s, double seconds) {
-        Q_EMIT s.audio->NotifyInputPosition(quint32(at(seconds)), quint32(kLength));
+        Q_EMIT s.audio->NotifySamplePosition(at(seconds), kLength, kRate);
     }
     static QString last(const Station& s) {
         return s.commands->isEmpty() ? QString() : s.commands->last();
@@ -112,17 +113,24 @@ private Q_SLOTS:
         const Station s = startStationIn(folder_.filePath(folder), screen);
         TPlayerForm& f = *s.form;
         const QList<QWidget*> tools = {
-            f.slowerButton,           f.speedText,          f.fasterButton, f.toolSeparator,
-            f.previousSentenceButton, f.nextSentenceButton, f.repeatButton, f.loopButton};
-        int x = f.Bevel3->x() + f.Bevel3->width();
+            findControl<widgets::SpeedButton>(f, "slowerButton"),
+            findControl<widgets::Label>(f, "speedText"),
+            findControl<widgets::SpeedButton>(f, "fasterButton"),
+            findControl<widgets::Bevel>(f, "toolSeparator"),
+            findControl<widgets::SpeedButton>(f, "previousSentenceButton"),
+            findControl<widgets::SpeedButton>(f, "nextSentenceButton"),
+            findControl<widgets::SpeedButton>(f, "repeatButton"),
+            findControl<widgets::SpeedButton>(f, "loopButton")};
+        int x = findControl<widgets::Bevel>(f, "Bevel3")->x() +
+                findControl<widgets::Bevel>(f, "Bevel3")->width();
         for (QWidget* w : tools) {
-            QCOMPARE(w->parentWidget(), f.Panel2);
+            QCOMPARE(w->parentWidget(), findControl<widgets::Panel>(f, "Panel2"));
             QCOMPARE(!w->isHidden(), shown);
             QVERIFY2(w->x() >= x, qPrintable(w->objectName()));
             x = w->x() + w->width();
         }
-        if (shown) QVERIFY(x <= f.Binfos->x());
-        QCOMPARE(f.speedText->text(), QStringLiteral("100\u00a0%"));
+        if (shown) QVERIFY(x <= findControl<widgets::SpeedButton>(f, "Binfos")->x());
+        QCOMPARE(findControl<widgets::Label>(f, "speedText")->text(), QStringLiteral("100\u00a0%"));
     }
 
     void hintsNameTheKeys_data() {
@@ -156,20 +164,20 @@ private Q_SLOTS:
     void speedButtons() {
         const Station s = startStationIn(folder_.filePath(QStringLiteral("plain")));
         TPlayerForm& f = *s.form;
-        f.slowerButton->click();
+        findControl<widgets::SpeedButton>(f, "slowerButton")->click();
         QCOMPARE(last(s), QStringLiteral("SetSpeed(90)"));
-        QCOMPARE(f.speedText->text(), QStringLiteral("90\u00a0%"));
+        QCOMPARE(findControl<widgets::Label>(f, "speedText")->text(), QStringLiteral("90\u00a0%"));
         for (int i = 0; i < 6; ++i)
-            f.slowerButton->click();
-        QCOMPARE(f.speedPercent(), 50);
-        QVERIFY(!f.slowerButton->isEnabled());
+            findControl<widgets::SpeedButton>(f, "slowerButton")->click();
+        QCOMPARE(f.listening().speedPercent(), 50);
+        QVERIFY(!findControl<widgets::SpeedButton>(f, "slowerButton")->isEnabled());
         f.stationKey(KeyAction::NormalSpeed);
-        QCOMPARE(f.speedText->text(), QStringLiteral("100\u00a0%"));
+        QCOMPARE(findControl<widgets::Label>(f, "speedText")->text(), QStringLiteral("100\u00a0%"));
         for (int i = 0; i < 5; ++i)
-            f.fasterButton->click();
+            findControl<widgets::SpeedButton>(f, "fasterButton")->click();
         QCOMPARE(last(s), QStringLiteral("SetSpeed(150)"));
-        QVERIFY(!f.fasterButton->isEnabled());
-        QVERIFY(f.slowerButton->isEnabled());
+        QVERIFY(!findControl<widgets::SpeedButton>(f, "fasterButton")->isEnabled());
+        QVERIFY(findControl<widgets::SpeedButton>(f, "slowerButton")->isEnabled());
     }
 
     // Previous / replay and next, from where playback is heard.
@@ -203,7 +211,7 @@ private Q_SLOTS:
         s.form->stationKey(KeyAction::NextSentence);
         QVERIFY(s.commands->filter(QStringLiteral("InputSeek")).isEmpty());
         // Playing, the sentences not yet found: nothing either.
-        s.form->ListeTitres->setCurrentRow(0);
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(0);
         s.form->ListeDblClick();
         hear(s, 3);
         s.form->stationKey(KeyAction::PreviousSentence);
@@ -216,36 +224,37 @@ private Q_SLOTS:
         const Station s = playing(0.1, {0, at(0.6), at(5)});
         TPlayerForm& f = *s.form;
         f.stationKey(KeyAction::RepeatPause);
-        QVERIFY(f.repeatPauseOn());
-        QVERIFY(f.repeatButton->isChecked());
+        QVERIFY(f.listening().repeatPauseOn());
+        QVERIFY(findControl<widgets::SpeedButton>(f, "repeatButton")->isChecked());
         hear(s, 0.4);
-        QVERIFY(!f.waitingForRepeat());
+        QVERIFY(!f.listening().waitingForRepeat());
         hear(s, 0.66); // the first sentence (0.6 s) has ended
         QCOMPARE(last(s), QStringLiteral("Pause"));
-        QVERIFY(f.waitingForRepeat());
-        QCOMPARE(f.EtatLecture, TPlayerForm::PlayState::Paused);
-        QVERIFY(f.repeatMark->isVisible() || !f.isVisible());
-        QVERIFY(!f.repeatMark->isHidden());
+        QVERIFY(f.listening().waitingForRepeat());
+        QCOMPARE(f.listening().state(), TPlayerForm::PlayState::Paused);
+        QVERIFY(findControl<widgets::FillMark>(f, "repeatMark")->isVisible() || !f.isVisible());
+        QVERIFY(!findControl<widgets::FillMark>(f, "repeatMark")->isHidden());
         QTest::qWait(700);
-        QVERIFY(f.waitingForRepeat());
-        QVERIFY(f.repeatMark->fraction() > 0.3 && f.repeatMark->fraction() < 0.7);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.waitingForRepeat(), 3000);
+        QVERIFY(f.listening().waitingForRepeat());
+        QVERIFY(findControl<widgets::FillMark>(f, "repeatMark")->fraction() > 0.3 &&
+                findControl<widgets::FillMark>(f, "repeatMark")->fraction() < 0.7);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.listening().waitingForRepeat(), 3000);
         QCOMPARE(last(s), QStringLiteral("Play"));
-        QCOMPARE(f.EtatLecture, TPlayerForm::PlayState::Playing);
-        QVERIFY(f.repeatMark->isHidden());
+        QCOMPARE(f.listening().state(), TPlayerForm::PlayState::Playing);
+        QVERIFY(findControl<widgets::FillMark>(f, "repeatMark")->isHidden());
         // The next sentence end pauses again; play/pause goes on at once.
         hear(s, 3.0);
         hear(s, 5.05);
-        QVERIFY(f.waitingForRepeat());
+        QVERIFY(f.listening().waitingForRepeat());
         f.LecturePisteClick();
-        QVERIFY(!f.waitingForRepeat());
+        QVERIFY(!f.listening().waitingForRepeat());
         QCOMPARE(last(s), QStringLiteral("Play"));
-        QCOMPARE(f.EtatLecture, TPlayerForm::PlayState::Playing);
+        QCOMPARE(f.listening().state(), TPlayerForm::PlayState::Playing);
         // Off again: no more pauses.
         f.stationKey(KeyAction::RepeatPause);
         hear(s, 9.0);
-        QVERIFY(!f.waitingForRepeat());
-        QVERIFY(!f.repeatButton->isChecked());
+        QVERIFY(!f.listening().waitingForRepeat());
+        QVERIFY(!findControl<widgets::SpeedButton>(f, "repeatButton")->isChecked());
     }
 
     // 1.5 times the sentence as heard, at least 1.5 s.
@@ -264,16 +273,16 @@ private Q_SLOTS:
         QFETCH(int, wait);
         const Station s = playing(0.1, {0, at(sentence), at(8)});
         TPlayerForm& f = *s.form;
-        while (f.speedPercent() > speed)
+        while (f.listening().speedPercent() > speed)
             f.stationKey(KeyAction::Slower);
-        while (f.speedPercent() < speed)
+        while (f.listening().speedPercent() < speed)
             f.stationKey(KeyAction::Faster);
         f.stationKey(KeyAction::RepeatPause);
         hear(s, sentence - 0.1);
         hear(s, sentence + 0.05);
-        QVERIFY(f.waitingForRepeat());
-        QVERIFY2(std::abs(f.repeatWaitMs() - wait) <= 2,
-                 qPrintable(QString::number(f.repeatWaitMs())));
+        QVERIFY(f.listening().waitingForRepeat());
+        QVERIFY2(std::abs(f.listening().repeatWaitMs() - wait) <= 2,
+                 qPrintable(QString::number(f.listening().repeatWaitMs())));
     }
 
     // A jump (slider, 5 s keys, another title, a stop) is no sentence heard
@@ -284,15 +293,15 @@ private Q_SLOTS:
         f.stationKey(KeyAction::RepeatPause);
         f.stationKey(KeyAction::Ahead);
         hear(s, 5.1);
-        QVERIFY(!f.waitingForRepeat());
+        QVERIFY(!f.listening().waitingForRepeat());
         hear(s, 7.0);
         hear(s, 1.0); // wound back by the player
         f.stationKey(KeyAction::Back);
         hear(s, 1.9);
         hear(s, 2.1);
-        QVERIFY(f.waitingForRepeat());
+        QVERIFY(f.listening().waitingForRepeat());
         f.ArretPisteClick();
-        QVERIFY(!f.waitingForRepeat());
+        QVERIFY(!f.listening().waitingForRepeat());
         QTest::qWait(200);
         QCOMPARE(last(s), QStringLiteral("Stop"));
     }
@@ -302,11 +311,11 @@ private Q_SLOTS:
     void abLoop() {
         const Station s = playing(1.0);
         TPlayerForm& f = *s.form;
-        widgets::TrackMarks* marks = f.loopMarks;
+        widgets::TrackMarks* marks = findControl<widgets::TrackMarks>(f, "loopMarks");
         QVERIFY(marks);
         QVERIFY(marks->isHidden());
         f.stationKey(KeyAction::Loop);
-        QVERIFY(f.loopButton->isChecked());
+        QVERIFY(findControl<widgets::SpeedButton>(f, "loopButton")->isChecked());
         QVERIFY(!marks->isHidden());
         QCOMPARE(*marks->a(), 0.1);
         QVERIFY(!marks->b());
@@ -319,16 +328,16 @@ private Q_SLOTS:
         QCOMPARE(last(s), seekTo(1.0));
         hear(s, 1.0);
         f.stationKey(KeyAction::Loop);
-        QVERIFY(!f.loopButton->isChecked());
+        QVERIFY(!findControl<widgets::SpeedButton>(f, "loopButton")->isChecked());
         QVERIFY(marks->isHidden());
         hear(s, 3.1);
         QCOMPARE(last(s), seekTo(1.0)); // nothing more sent
         QCOMPARE(s.commands->filter(QStringLiteral("InputSeek")).size(), 1);
         // A new title clears a loop.
         f.stationKey(KeyAction::Loop);
-        f.ListeTitres->setCurrentRow(1);
+        findControl<widgets::ListBox>(f, "ListeTitres")->setCurrentRow(1);
         f.ListeDblClick();
-        QCOMPARE(f.abLoop().stage(), learner::AbLoop::Stage::Off);
+        QCOMPARE(f.listening().abLoop().stage(), learner::AbLoop::Stage::Off);
         QVERIFY(marks->isHidden());
     }
 
@@ -351,18 +360,18 @@ private Q_SLOTS:
             f.stationKey(KeyAction::RepeatPause);
             hear(s, 1.1);
             hear(s, 1.25);
-            QVERIFY(f.waitingForRepeat());
+            QVERIFY(f.listening().waitingForRepeat());
         }
         const qsizetype before = s.commands->size();
         f.seekToMs(2500);
         QCOMPARE(s.commands->mid(before), sent);
-        QCOMPARE(f.EtatLecture, TPlayerForm::PlayState::Playing);
-        QVERIFY(!f.waitingForRepeat());
+        QCOMPARE(f.listening().state(), TPlayerForm::PlayState::Playing);
+        QVERIFY(!f.listening().waitingForRepeat());
     }
     void playFromACueWhenStopped() {
         const Station s = startStationIn(folder_.filePath(QStringLiteral("plain")));
         TPlayerForm& f = *s.form;
-        f.ListeTitres->setCurrentRow(1);
+        findControl<widgets::ListBox>(f, "ListeTitres")->setCurrentRow(1);
         f.seekToMs(2500);
         QVERIFY(last(s).startsWith(QStringLiteral("InputOpen")));
         Q_EMIT s.audio->NotifyInputState(audio::InputState::Open);
@@ -380,7 +389,7 @@ private Q_SLOTS:
         const Station s = startStationIn(folder_.filePath(QStringLiteral("off")));
         TPlayerForm& f = *s.form;
         QVERIFY(!f.toolsEnabled());
-        f.ListeTitres->setCurrentRow(0);
+        findControl<widgets::ListBox>(f, "ListeTitres")->setCurrentRow(0);
         f.ListeDblClick();
         Q_EMIT s.audio->NotifySentences({0, at(2)}, kRate);
         hear(s, 3);
@@ -388,10 +397,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&f, 5000));
         const qsizetype before = s.commands->size();
         for (int key : {int(Qt::Key_Minus), int(Qt::Key_A), int(Qt::Key_L)})
-            QTest::keyClick(f.ListeTitres, Qt::Key(key));
-        QTest::keyClick(f.ListeTitres, Qt::Key_Left, Qt::ControlModifier);
+            QTest::keyClick(findControl<widgets::ListBox>(f, "ListeTitres"), Qt::Key(key));
+        QTest::keyClick(findControl<widgets::ListBox>(f, "ListeTitres"), Qt::Key_Left,
+                        Qt::ControlModifier);
         QCOMPARE(s.commands->size(), before);
-        QTest::keyClick(f.ListeTitres, Qt::Key_Space);
+        QTest::keyClick(findControl<widgets::ListBox>(f, "ListeTitres"), Qt::Key_Space);
         QCOMPARE(last(s), QStringLiteral("Pause"));
     }
 
@@ -400,9 +410,10 @@ private Q_SLOTS:
     void listFollowsThePage() {
         const Station s = startStationIn(folder_.filePath(QStringLiteral("plain")));
         TPlayerForm& f = *s.form;
-        QCOMPARE(f.ListeTitres->currentRow(), -1);
+        QCOMPARE(findControl<widgets::ListBox>(f, "ListeTitres")->currentRow(), -1);
         f.AfficherPage(f.albums()[1].page);
-        QTRY_COMPARE_WITH_TIMEOUT(f.ListeTitres->currentRow(), 1, kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(findControl<widgets::ListBox>(f, "ListeTitres")->currentRow(), 1,
+                                  kPageWait);
         QVERIFY(s.commands->filter(QStringLiteral("InputOpen")).isEmpty());
         f.LecturePisteClick();
         QVERIFY(last(s).startsWith(QStringLiteral("InputOpen")));
@@ -410,7 +421,7 @@ private Q_SLOTS:
         // A page that is no album's leaves the line alone.
         f.BAGClick();
         QTest::qWait(300);
-        QCOMPARE(f.ListeTitres->currentRow(), 1);
+        QCOMPARE(findControl<widgets::ListBox>(f, "ListeTitres")->currentRow(), 1);
     }
 };
 

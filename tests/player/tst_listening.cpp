@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vellacor developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Controls.h"
 #include "Station.h"
 #include "player/PageRendering.h"
 #include "ui/ErrorBox.h"
@@ -44,7 +45,7 @@ class TestListening : public QObject {
 
     // Brings the station to a play state by the pupil's own gestures.
     static void reach(const Station& s, int state) {
-        s.form->ListeTitres->setCurrentRow(0);
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(0);
         if (state >= 1) s.form->ListeDblClick();
         if (state == 2) s.form->LecturePisteClick();
         s.commands->clear();
@@ -97,35 +98,38 @@ private Q_SLOTS:
         QFETCH(bool, page);
         const Station s = start();
         reach(s, state);
-        QCOMPARE(int(s.form->EtatLecture), state);
-        s.form->PageSommaire = QStringLiteral("before");
-        s.form->DurationText->setText(QStringLiteral("00:12:34"));
+        QCOMPARE(int(s.form->listening().state()), state);
+        const QString before = s.form->articlePage();
+        findControl<widgets::StaticText>(*s.form, "DurationText")
+            ->setText(QStringLiteral("00:12:34"));
         switch (Gesture(gesture)) {
         case Title:
             s.form->ListeDblClick();
             break;
         case PlayPause:
-            QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+            QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "LecturePiste"),
+                              Qt::LeftButton);
             break;
         case Stop:
-            QTest::mouseClick(s.form->ArretPiste, Qt::LeftButton);
+            QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "ArretPiste"),
+                              Qt::LeftButton);
             break;
         }
         commands.replaceInStrings(QStringLiteral("@"), one());
         QCOMPARE(*s.commands, commands);
-        QCOMPARE(int(s.form->EtatLecture), after);
-        QCOMPARE(s.form->DurationText->text(),
+        QCOMPARE(int(s.form->listening().state()), after);
+        QCOMPARE(findControl<widgets::StaticText>(*s.form, "DurationText")->text(),
                  reset ? QStringLiteral("00:00:00") : QStringLiteral("00:12:34"));
-        QCOMPARE(s.form->PageSommaire, page ? onePage() : QStringLiteral("before"));
+        QCOMPARE(s.form->articlePage(), page ? onePage() : before);
         QVERIFY(errors_.isEmpty());
     }
 
     void nothingSelectedNothingDone() {
         const Station s = start();
-        s.form->ListeTitres->setCurrentRow(-1);
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(-1);
         s.form->ListeDblClick();
         QVERIFY(s.commands->isEmpty());
-        QCOMPARE(int(s.form->EtatLecture), 0);
+        QCOMPARE(int(s.form->listening().state()), 0);
         // Stop has no guard: it is sent with nothing open.
         s.form->ArretPisteClick();
         QCOMPARE(*s.commands, QStringList{QStringLiteral("Stop")});
@@ -142,37 +146,37 @@ private Q_SLOTS:
     void playWithNothingChosen() {
         QFETCH(int, current);
         const Station s = start();
-        auto* list = s.form->ListeTitres;
+        auto* list = findControl<widgets::ListBox>(*s.form, "ListeTitres");
         list->clearSelection();
         list->selectionModel()->setCurrentIndex(list->model()->index(current, 0),
                                                 QItemSelectionModel::NoUpdate);
         QVERIFY(list->selectedItems().isEmpty());
-        s.form->PageSommaire = QStringLiteral("before");
+        const QString before = s.form->articlePage();
         s.form->LecturePisteClick();
         QCOMPARE(*s.commands, QStringList{QStringLiteral("InputOpen(%1)").arg(one())});
-        QCOMPARE(int(s.form->EtatLecture), 1);
+        QCOMPARE(int(s.form->listening().state()), 1);
         QCOMPARE(list->currentRow(), 0);
         QCOMPARE(list->selectedItems().size(), 1);
         QCOMPARE(list->selectedItems().constFirst(), list->item(0));
-        QCOMPARE(s.form->PageSommaire, onePage());
+        QCOMPARE(s.form->articlePage(), onePage());
         QVERIFY(errors_.isEmpty());
     }
 
     void theRealFileIsOpened() {
         const Station s = start();
-        s.form->ListeTitres->setCurrentRow(1);
-        s.form->PageSommaire = QStringLiteral("before");
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(1);
+        const QString before = s.form->articlePage();
         s.form->ListeDblClick();
         QCOMPARE(*s.commands, QStringList{QStringLiteral("InputOpen(%1)").arg(two())});
         // No page in that album: the current article page stays.
-        QCOMPARE(s.form->PageSommaire, QStringLiteral("before"));
+        QCOMPARE(s.form->articlePage(), before);
     }
 
     void listGestures() {
         const Station s = start();
         s.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
-        auto* list = s.form->ListeTitres;
+        auto* list = findControl<widgets::ListBox>(*s.form, "ListeTitres");
         const QPoint first = list->visualItemRect(list->item(0)).center();
         const QString open = QStringLiteral("InputOpen(%1)").arg(one());
         // A click on a line, then on the same line again.
@@ -194,7 +198,7 @@ private Q_SLOTS:
         const Station s = start();
         s.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
-        auto* list = s.form->ListeTitres;
+        auto* list = findControl<widgets::ListBox>(*s.form, "ListeTitres");
         const QPoint first = list->visualItemRect(list->item(0)).center();
         // What the window system delivers: press, release, press, double click, release.
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first);
@@ -206,8 +210,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             *s.commands, (QStringList{open, QStringLiteral("Stop"), open, QStringLiteral("Play")}),
             2000);
-        QCOMPARE(int(s.form->EtatLecture), 1);
-        QCOMPARE(s.form->PageSommaire, onePage());
+        QCOMPARE(int(s.form->listening().state()), 1);
+        QCOMPARE(s.form->articlePage(), onePage());
     }
 
     void inputOpenPlays_data() {
@@ -244,17 +248,21 @@ private Q_SLOTS:
         const Station s = start();
         reach(s, 1);
         const QImage marker(3, 3, QImage::Format_RGB32);
-        s.form->LecturePiste->setGlyph(marker);
-        s.form->DurationText->setText(QStringLiteral("00:12:34"));
+        findControl<widgets::SpeedButton>(*s.form, "LecturePiste")->setGlyph(marker);
+        findControl<widgets::StaticText>(*s.form, "DurationText")
+            ->setText(QStringLiteral("00:12:34"));
         Q_EMIT s.audio->NotifyPlayerState(audio::PlayerState(state));
         QCOMPARE(*s.commands, commands);
-        const QImage expected = glyph == QLatin1String("play")    ? s.form->Imlecture->picture()
-                                : glyph == QLatin1String("pause") ? s.form->ImPause->picture()
-                                                                  : marker;
-        QCOMPARE(s.form->LecturePiste->glyph(), expected);
-        QCOMPARE(s.form->DurationText->text(),
+        const QImage expected =
+            glyph == QLatin1String("play")
+                ? findControl<widgets::ImageBox>(*s.form, "Imlecture")->picture()
+            : glyph == QLatin1String("pause")
+                ? findControl<widgets::ImageBox>(*s.form, "ImPause")->picture()
+                : marker;
+        QCOMPARE(findControl<widgets::SpeedButton>(*s.form, "LecturePiste")->glyph(), expected);
+        QCOMPARE(findControl<widgets::StaticText>(*s.form, "DurationText")->text(),
                  reset ? QStringLiteral("00:00:00") : QStringLiteral("00:12:34"));
-        QCOMPARE(int(s.form->EtatLecture), 1);
+        QCOMPARE(int(s.form->listening().state()), 1);
     }
 
     void refusals_data() {
@@ -310,14 +318,16 @@ private Q_SLOTS:
         else
             Q_EMIT s.audio->NotifyPlayerState(audio::PlayerState::EndOfStream);
         s.commands->clear();
-        QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "LecturePiste"),
+                          Qt::LeftButton);
         QCOMPARE(*s.commands, QStringList{QStringLiteral("InputOpen(%1)").arg(one())});
-        QCOMPARE(int(s.form->EtatLecture), 1);
+        QCOMPARE(int(s.form->listening().state()), 1);
         Q_EMIT s.audio->NotifyInputState(audio::InputState::Open);
         Q_EMIT s.audio->NotifyPlayerState(audio::PlayerState::Playing);
         // Playing again: the next press pauses.
         s.commands->clear();
-        QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "LecturePiste"),
+                          Qt::LeftButton);
         QCOMPARE(*s.commands, QStringList{QStringLiteral("Pause")});
     }
     // A title that cannot be opened is one fault: the refusal of the Play
@@ -345,7 +355,8 @@ private Q_SLOTS:
         // A later Play of its own, refused, is a fault of its own.
         s.form->ArretPisteClick();
         reach(s, 2);
-        QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "LecturePiste"),
+                          Qt::LeftButton);
         QCOMPARE(*s.commands, QStringList{QStringLiteral("Play")});
         Q_EMIT s.audio->NotifyNack(audio::Command::Play, 2);
         QCOMPARE(boxes_.size(), boxes.size() + 1);
@@ -360,16 +371,20 @@ private Q_SLOTS:
         Q_EMIT s.audio->NotifyPlayerState(audio::PlayerState::Playing);
         Q_EMIT s.audio->NotifyOutputState(audio::OutputState::Closed);
         Q_EMIT s.audio->NotifyPlayerState(audio::PlayerState::Paused);
-        QCOMPARE(s.form->LecturePiste->glyph(), s.form->Imlecture->picture());
+        QCOMPARE(findControl<widgets::SpeedButton>(*s.form, "LecturePiste")->glyph(),
+                 findControl<widgets::ImageBox>(*s.form, "Imlecture")->picture());
         s.commands->clear();
-        QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "LecturePiste"),
+                          Qt::LeftButton);
         QCOMPARE(*s.commands, QStringList{QStringLiteral("Play")});
-        QCOMPARE(int(s.form->EtatLecture), 1);
+        QCOMPARE(int(s.form->listening().state()), 1);
         Q_EMIT s.audio->NotifyPlayerState(audio::PlayerState::Playing);
         // Playing again: the next press pauses, and the one after plays.
         s.commands->clear();
-        QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
-        QTest::mouseClick(s.form->LecturePiste, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "LecturePiste"),
+                          Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "LecturePiste"),
+                          Qt::LeftButton);
         QCOMPARE(*s.commands, (QStringList{QStringLiteral("Pause"), QStringLiteral("Play")}));
     }
 };

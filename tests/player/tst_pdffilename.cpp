@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vellacor developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Controls.h"
 #include "Station.h"
 #include "ViewerProbe.h"
 #include "player/PageRendering.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineView>
 #include <QtTest>
 #include <functional>
 
@@ -231,11 +233,12 @@ private Q_SLOTS:
         QVERIFY(elsewhere.isValid());
         const Station s = startStationIn(content_.path());
         s.form->AfficherPage(content_.filePath(QStringLiteral("Lesson.2.htm")));
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("PAGE"), kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("PAGE"), kPageWait);
 
         QSignalSpy done(s.form.get(), &TPlayerForm::printingDone);
         clickAndAnswerPrintDialog(
-            s.form->SpeedButton6,
+            findControl<widgets::SpeedButton>(*s.form, "SpeedButton6"),
             [&](QPrintDialog* dialog, QLineEdit* name) {
                 name->setText(elsewhere.filePath(QStringLiteral("copie.pdf")));
                 dialog->accept();
@@ -293,13 +296,14 @@ private Q_SLOTS:
         ui::setErrorPresenter([&](const QString& text) { errors << text; });
         const Station s = startStationIn(content_.path());
         s.form->AfficherPage(content_.filePath(page));
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("PAGE"), kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  QStringLiteral("PAGE"), kPageWait);
         const QStringList before = filesUnder(home() + QStringLiteral("/Documents")) +
                                    filesUnder(home() + QStringLiteral("/Desktop"));
 
         QString offered;
         clickAndAnswerPrintDialog(
-            s.form->SpeedButton6,
+            findControl<widgets::SpeedButton>(*s.form, "SpeedButton6"),
             [&](QPrintDialog* dialog, QLineEdit* name) {
                 offered = name->text();
                 dialog->reject();

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vellacor developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Controls.h"
 #include "Station.h"
 #include "player/PageRendering.h"
 #include "player/PlayerForm.h"
@@ -112,7 +113,8 @@ private Q_SLOTS:
         const Station station = startStation({640, 480});
         station.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(station.form.get(), 5000));
-        QTRY_COMPARE_WITH_TIMEOUT(station.form->WB->geometry(), QRect(1, 1, 310, 368), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(findControl<QWebEngineView>(*station.form, "WB")->geometry(),
+                                  QRect(1, 1, 310, 368), 5000);
     }
 
     // A web view drawn through OpenGL would make the whole window composed
@@ -122,8 +124,12 @@ private Q_SLOTS:
         const Station station = startStation({640, 480});
         station.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(station.form.get(), 5000));
-        QTRY_VERIFY_WITH_TIMEOUT(!station.form->WB->findChildren<QQuickWidget*>().isEmpty(), 5000);
-        for (auto* view : station.form->WB->findChildren<QQuickWidget*>()) {
+        QTRY_VERIFY_WITH_TIMEOUT(!findControl<QWebEngineView>(*station.form, "WB")
+                                      ->findChildren<QQuickWidget*>()
+                                      .isEmpty(),
+                                 5000);
+        for (auto* view :
+             findControl<QWebEngineView>(*station.form, "WB")->findChildren<QQuickWidget*>()) {
             QVERIFY(view->quickWindow()->rendererInterface());
             QCOMPARE(view->quickWindow()->rendererInterface()->graphicsApi(),
                      QSGRendererInterface::Software);
@@ -135,7 +141,8 @@ private Q_SLOTS:
 
     void titlesAreCentredBlackOverWhite() {
         const Station station = startStation({1024, 768});
-        for (auto* label : {station.form->Label1, station.form->Label2}) {
+        for (auto* label : {findControl<widgets::Label>(*station.form, "Label1"),
+                            findControl<widgets::Label>(*station.form, "Label2")}) {
             QCOMPARE(label->text(), QStringLiteral("Vellacor Anglais"));
             QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
             QCOMPARE(label->font().family(), QStringLiteral("Arial"));
@@ -143,11 +150,14 @@ private Q_SLOTS:
             QVERIFY(label->font().bold());
             QVERIFY(label->font().italic());
         }
-        QCOMPARE(station.form->Label1->textColor(), QColor(Qt::black));
-        QCOMPARE(station.form->Label2->textColor(), QColor(Qt::white));
+        QCOMPARE(findControl<widgets::Label>(*station.form, "Label1")->textColor(),
+                 QColor(Qt::black));
+        QCOMPARE(findControl<widgets::Label>(*station.form, "Label2")->textColor(),
+                 QColor(Qt::white));
         // The black title is drawn over its white copy.
         const QObjectList& children = station.form->children();
-        QVERIFY(children.indexOf(station.form->Label2) < children.indexOf(station.form->Label1));
+        QVERIFY(children.indexOf(findControl<widgets::Label>(*station.form, "Label2")) <
+                children.indexOf(findControl<widgets::Label>(*station.form, "Label1")));
         QVERIFY(station.form->windowTitle().isEmpty());
         QVERIFY(station.form->windowFlags() & Qt::FramelessWindowHint);
     }
@@ -156,39 +166,46 @@ private Q_SLOTS:
         const Station station = startStation({1024, 768});
         TPlayerForm& f = *station.form;
         QCOMPARE(f.palette().color(QPalette::Window), QColor(192, 192, 192));
-        QCOMPARE(f.Panel2->color(), QColor(192, 192, 192));
-        QCOMPARE(f.Label6->text(), QStringLiteral("Choisis un album"));
-        QCOMPARE(f.Label6->font().pixelSize(), 21);
-        QCOMPARE(f.Label6->textColor(), QColor(128, 0, 0));
-        QCOMPARE(f.Label6->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        QCOMPARE(f.TimecodeText->text(), QStringLiteral("00:00:00"));
-        QCOMPARE(f.DurationText->text(), QStringLiteral("00:00:00"));
-        QCOMPARE(f.TimecodeText->font().family(), QStringLiteral("Courier New"));
-        QCOMPARE(f.TimecodeText->font().pixelSize(), 19);
-        QCOMPARE(f.DurationText->font().pixelSize(), 13);
-        QVERIFY(f.DurationText->font().bold());
-        QCOMPARE(f.MasterTrackBar->value(), 80);
-        QCOMPARE(f.MasterTrackBar->maximum(), 100);
-        QCOMPARE(f.MasterTrackBar->pageStep(), 2);
+        QCOMPARE(findControl<widgets::Panel>(f, "Panel2")->color(), QColor(192, 192, 192));
+        QCOMPARE(findControl<widgets::Label>(f, "Label6")->text(),
+                 QStringLiteral("Choisis un album"));
+        QCOMPARE(findControl<widgets::Label>(f, "Label6")->font().pixelSize(), 21);
+        QCOMPARE(findControl<widgets::Label>(f, "Label6")->textColor(), QColor(128, 0, 0));
+        QCOMPARE(findControl<widgets::Label>(f, "Label6")->alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignHCenter);
+        QCOMPARE(findControl<widgets::StaticText>(f, "TimecodeText")->text(),
+                 QStringLiteral("00:00:00"));
+        QCOMPARE(findControl<widgets::StaticText>(f, "DurationText")->text(),
+                 QStringLiteral("00:00:00"));
+        QCOMPARE(findControl<widgets::StaticText>(f, "TimecodeText")->font().family(),
+                 QStringLiteral("Courier New"));
+        QCOMPARE(findControl<widgets::StaticText>(f, "TimecodeText")->font().pixelSize(), 19);
+        QCOMPARE(findControl<widgets::StaticText>(f, "DurationText")->font().pixelSize(), 13);
+        QVERIFY(findControl<widgets::StaticText>(f, "DurationText")->font().bold());
+        QCOMPARE(findControl<QSlider>(f, "MasterTrackBar")->value(), 80);
+        QCOMPARE(findControl<QSlider>(f, "MasterTrackBar")->maximum(), 100);
+        QCOMPARE(findControl<QSlider>(f, "MasterTrackBar")->pageStep(), 2);
         // Taken by a click as in the design, and reached by Tab as well.
-        QCOMPARE(f.MasterTrackBar->focusPolicy(), Qt::StrongFocus);
-        QVERIFY(f.MasterTrackBar->isEnabled());
-        QCOMPARE(f.ListeTitres->font().pixelSize(), 13);
-        QVERIFY(f.ListeTitres->font().bold());
-        QCOMPARE(f.ListeTitres->palette().color(QPalette::Text), QColor(0, 0, 255));
-        QCOMPARE(f.Aide->text(), QStringLiteral("?"));
-        QCOMPARE(f.Aide->textColor(), QColor(0, 0, 128));
-        QCOMPARE(f.bquitter->text(), QStringLiteral("X"));
-        QCOMPARE(f.Bmini->text(), QStringLiteral("_"));
-        QCOMPARE(f.Bmini->font().pixelSize(), 21);
+        QCOMPARE(findControl<QSlider>(f, "MasterTrackBar")->focusPolicy(), Qt::StrongFocus);
+        QVERIFY(findControl<QSlider>(f, "MasterTrackBar")->isEnabled());
+        QCOMPARE(findControl<widgets::ListBox>(f, "ListeTitres")->font().pixelSize(), 13);
+        QVERIFY(findControl<widgets::ListBox>(f, "ListeTitres")->font().bold());
+        QCOMPARE(findControl<widgets::ListBox>(f, "ListeTitres")->palette().color(QPalette::Text),
+                 QColor(0, 0, 255));
+        QCOMPARE(findControl<widgets::SpeedButton>(f, "Aide")->text(), QStringLiteral("?"));
+        QCOMPARE(findControl<widgets::SpeedButton>(f, "Aide")->textColor(), QColor(0, 0, 128));
+        QCOMPARE(findControl<widgets::SpeedButton>(f, "bquitter")->text(), QStringLiteral("X"));
+        QCOMPARE(findControl<widgets::SpeedButton>(f, "Bmini")->text(), QStringLiteral("_"));
+        QCOMPARE(findControl<widgets::SpeedButton>(f, "Bmini")->font().pixelSize(), 21);
     }
 
     void listRowsAreSixteenPixels() {
         const Station station = startStation({1024, 768});
-        station.form->ListeTitres->addItems({QStringLiteral("One"), QStringLiteral("Two")});
+        findControl<widgets::ListBox>(*station.form, "ListeTitres")
+            ->addItems({QStringLiteral("One"), QStringLiteral("Two")});
         station.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(station.form.get(), 5000));
-        auto* list = station.form->ListeTitres;
+        auto* list = findControl<widgets::ListBox>(*station.form, "ListeTitres");
         QCOMPARE(list->visualItemRect(list->item(0)).height(), 16);
         QCOMPARE(list->visualItemRect(list->item(1)).top(),
                  list->visualItemRect(list->item(0)).top() + 16);
@@ -270,12 +287,18 @@ private Q_SLOTS:
 
     void bevelsAndLabelsShowNoHint() {
         const Station station = startStation({1024, 768});
-        for (auto* w : std::initializer_list<QWidget*>{station.form->Bevel1, station.form->Bevel2,
-                                                       station.form->Bevel3, station.form->Label1,
-                                                       station.form->Label2, station.form->Label6})
+        for (auto* w :
+             std::initializer_list<QWidget*>{findControl<widgets::Bevel>(*station.form, "Bevel1"),
+                                             findControl<widgets::Bevel>(*station.form, "Bevel2"),
+                                             findControl<widgets::Bevel>(*station.form, "Bevel3"),
+                                             findControl<widgets::Label>(*station.form, "Label1"),
+                                             findControl<widgets::Label>(*station.form, "Label2"),
+                                             findControl<widgets::Label>(*station.form, "Label6")})
             QVERIFY2(w->toolTip().isEmpty(), qPrintable(w->objectName()));
-        QCOMPARE(station.form->Bevel2->geometry(), QRect(224, 2, 9, 25));
-        QCOMPARE(station.form->Panel2->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(findControl<widgets::Bevel>(*station.form, "Bevel2")->geometry(),
+                 QRect(224, 2, 9, 25));
+        QCOMPARE(findControl<widgets::Panel>(*station.form, "Panel2")->cursor().shape(),
+                 Qt::PointingHandCursor);
     }
 
     void startUpSequence() {
@@ -285,12 +308,13 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(folder.path()));
         const Station station = startStation({1024, 768});
         QDir::setCurrent(previous);
-        QCOMPARE(station.form->RepBase, QDir(folder.path()).canonicalPath() + QLatin1Char('/'));
-        QCOMPARE(int(station.form->EtatLecture), 0);
+        QCOMPARE(station.form->baseFolder(),
+                 QDir(folder.path()).canonicalPath() + QLatin1Char('/'));
+        QCOMPARE(int(station.form->listening().state()), 0);
         QCOMPARE(*station.commands, QStringList({QStringLiteral("Init"),
                                                  QStringLiteral("SetOutputVolume(50,100,80)")}));
         QVERIFY(errors_.isEmpty());
-        QVERIFY(station.form->PageSommaire.isEmpty());
+        QVERIFY(station.form->articlePage().isEmpty());
     }
 
     void failingStepEndsTheSequenceAndTheWindowStillShows() {
@@ -332,11 +356,14 @@ private Q_SLOTS:
     }
 
     void backgroundIsTiledBehindTheControls() {
-        Station station = startStation({640, 480});
+        QTemporaryDir folder;
         QImage tile(10, 10, QImage::Format_RGB32);
         tile.fill(QColor(10, 200, 30));
         tile.setPixel(0, 0, qRgb(250, 0, 0));
-        station.form->ImageFond = tile;
+        QVERIFY(tile.save(folder.filePath(QStringLiteral("fond.bmp")), "BMP"));
+        writeFile(folder.path(), QStringLiteral("lurn.ini"), "[General]\nimage_fond=fond.bmp\n");
+        Station station = startStationIn(folder.path(), {640, 480});
+        QVERIFY(station.form->background().has_value());
         const QImage shot = station.form->grab().toImage();
         QCOMPARE(shot.pixelColor(5, 5), QColor(10, 200, 30));
         QCOMPARE(shot.pixelColor(20, 0), QColor(250, 0, 0));
@@ -344,7 +371,9 @@ private Q_SLOTS:
         // Panels hide the background under them.
         QCOMPARE(shot.pixelColor(26, 300), QColor(192, 192, 192));
 
-        station.form->ImageFond = QImage();
+        writeFile(folder.path(), QStringLiteral("lurn.ini"), "[General]\n");
+        station.form->ChargerReglages();
+        QVERIFY(!station.form->background().has_value());
         const QImage plain = station.form->grab().toImage();
         QCOMPARE(plain.pixelColor(5, 5), QColor(192, 192, 192));
     }
@@ -357,7 +386,8 @@ private Q_SLOTS:
         station.form->installEventFilter(&closes);
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(station.form->bquitter, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*station.form, "bquitter"),
+                          Qt::LeftButton);
         QVERIFY(station.form->isVisible());
         // Closed while still shown: that is what ends the application.
         QTRY_COMPARE_WITH_TIMEOUT(closes.visibleWhenClosed, 1, 5000);
@@ -373,7 +403,8 @@ private Q_SLOTS:
         station.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(station.form.get(), 5000));
         const int sent = int(station.commands->size());
-        QTest::mouseClick(station.form->Bmini, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*station.form, "Bmini"),
+                          Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(station.form->windowState() & Qt::WindowMinimized, 5000);
         QCOMPARE(station.commands->size(), sent);
     }

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vellacor developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Controls.h"
 #include "Station.h"
 #include "player/PageRendering.h"
 #include "player/TimeFormat.h"
@@ -30,7 +31,7 @@ private Q_SLOTS:
         Station s = startStationIn(folder_.path());
         QCOMPARE(*s.commands, (QStringList{QStringLiteral("Init"),
                                            QStringLiteral("SetOutputVolume(50,100,80)")}));
-        widgets::TSlider* slider = s.form->PositionSlider;
+        widgets::TSlider* slider = findControl<widgets::TSlider>(*s.form, "PositionSlider");
         QVERIFY(slider);
         QCOMPARE(slider->parentWidget(), s.form.get());
         QCOMPARE(slider->geometry(), QRect(32, 63, 240, 39));
@@ -38,11 +39,12 @@ private Q_SLOTS:
         QCOMPARE(slider->Maximum(), 400);
         QCOMPARE(slider->Position(), 0);
         QCOMPARE(slider->bufferSize(), QSize(240, 38));
-        QVERIFY(!s.form->SliderHeld);
+        QVERIFY(!s.form->listening().sliderHeld());
         // In front of the listening panel.
         const QObjectList& children = s.form->children();
         QVERIFY(children.indexOf(static_cast<QObject*>(slider)) >
-                children.indexOf(static_cast<QObject*>(s.form->Panel1)));
+                children.indexOf(
+                    static_cast<QObject*>(findControl<widgets::Panel>(*s.form, "Panel1"))));
     }
 
     void initialVolumeIsSentOnceTheSliderExists() {
@@ -50,7 +52,9 @@ private Q_SLOTS:
         auto* audio = recorder.get();
         TPlayerForm form(std::move(recorder));
         QList<bool> sliderAtVolume;
-        audio->onVolume = [&] { sliderAtVolume << (form.PositionSlider != nullptr); };
+        audio->onVolume = [&] {
+            sliderAtVolume << (findControl<widgets::TSlider>(form, "PositionSlider") != nullptr);
+        };
         const QString previous = QDir::currentPath();
         QDir::setCurrent(folder_.path());
         form.FormCreate();
@@ -62,33 +66,37 @@ private Q_SLOTS:
         ui::setErrorPresenter([](const QString&) {});
         const Station s = startStationIn(folder_.path(), {1024, 768}, true);
         ui::setErrorPresenter({});
-        QVERIFY(s.form->PositionSlider == nullptr);
+        QVERIFY(findControl<widgets::TSlider>(*s.form, "PositionSlider") == nullptr);
         QCOMPARE(*s.commands, QStringList{QStringLiteral("Init")});
         // A position event with no slider is ignored.
-        Q_EMIT s.audio->NotifyInputPosition(200, 400);
+        Q_EMIT s.audio->NotifySamplePosition(200, 400, 44100);
     }
 
     void positionEvents_data() {
-        QTest::addColumn<quint32>("offset");
-        QTest::addColumn<quint32>("range");
+        QTest::addColumn<qint64>("sample");
+        QTest::addColumn<qint64>("length");
         QTest::addColumn<int>("position");
-        QTest::newRow("half") << 200u << 400u << 200;
-        QTest::newRow("100 of 1000") << 100u << 1000u << 40;
-        QTest::newRow("999 of 1000") << 999u << 1000u << 399;
-        QTest::newRow("the end") << 1000u << 1000u << 400;
-        QTest::newRow("range 0") << 5u << 0u << 0;
-        QTest::newRow("past the end: clamped") << 3000u << 1000u << 400;
-        QTest::newRow("largest numbers") << 0xFFFFFFFFu << 1u << 400;
-        QTest::newRow("ten hours, last second") << 35999u << 36000u << 399;
+        QTest::newRow("half") << qint64(200) << qint64(400) << 200;
+        QTest::newRow("100 of 1000") << qint64(100) << qint64(1000) << 40;
+        QTest::newRow("999 of 1000") << qint64(999) << qint64(1000) << 399;
+        QTest::newRow("the end") << qint64(1000) << qint64(1000) << 400;
+        QTest::newRow("length 0") << qint64(5) << qint64(0) << 0;
+        QTest::newRow("past the end: clamped") << qint64(3000) << qint64(1000) << 400;
+        QTest::newRow("largest numbers") << qint64(0xFFFFFFFF) << qint64(1) << 400;
+        QTest::newRow("ten hours, last second") << qint64(35999) << qint64(36000) << 399;
+        // Beyond 32 bits: 20 hours at 48 kHz, exactly, with no halving.
+        QTest::newRow("20 hours, half way") << qint64(1728000000) << qint64(3456000000) << 200;
+        QTest::newRow("20 hours, one sample short")
+            << qint64(3455999999) << qint64(3456000000) << 399;
     }
     void positionEvents() {
-        QFETCH(quint32, offset);
-        QFETCH(quint32, range);
+        QFETCH(qint64, sample);
+        QFETCH(qint64, length);
         QFETCH(int, position);
         const Station s = start();
-        s.form->PositionSlider->setPosition(123);
-        Q_EMIT s.audio->NotifyInputPosition(offset, range);
-        QCOMPARE(s.form->PositionSlider->Position(), position);
+        findControl<widgets::TSlider>(*s.form, "PositionSlider")->setPosition(123);
+        Q_EMIT s.audio->NotifySamplePosition(sample, length, 48000);
+        QCOMPARE(findControl<widgets::TSlider>(*s.form, "PositionSlider")->Position(), position);
         QVERIFY(s.commands->isEmpty());
     }
 
@@ -96,23 +104,23 @@ private Q_SLOTS:
         const Station s = start();
         s.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
-        widgets::TSlider* slider = s.form->PositionSlider;
-        Q_EMIT s.audio->NotifyInputPosition(100, 400);
+        widgets::TSlider* slider = findControl<widgets::TSlider>(*s.form, "PositionSlider");
+        Q_EMIT s.audio->NotifySamplePosition(100, 400, 44100);
         QCOMPARE(slider->Position(), 100);
         // The thumb of position 100 spans x 52..82; 105 pixels are 200 positions.
         const QPoint grab(67, 19);
         QTest::mousePress(slider, Qt::LeftButton, {}, grab);
-        QVERIFY(s.form->SliderHeld);
+        QVERIFY(s.form->listening().sliderHeld());
         QTest::mouseMove(slider, grab + QPoint(105, 0));
         QCOMPARE(slider->Position(), 300);
         // Held: the component's reports do not move the thumb.
-        Q_EMIT s.audio->NotifyInputPosition(10, 400);
+        Q_EMIT s.audio->NotifySamplePosition(10, 400, 44100);
         QCOMPARE(slider->Position(), 300);
         QVERIFY(s.commands->isEmpty());
         QTest::mouseRelease(slider, Qt::LeftButton, {}, grab + QPoint(105, 0));
-        QVERIFY(!s.form->SliderHeld);
+        QVERIFY(!s.form->listening().sliderHeld());
         QCOMPARE(*s.commands, QStringList{QStringLiteral("InputSeek(300,400)")});
-        Q_EMIT s.audio->NotifyInputPosition(20, 400);
+        Q_EMIT s.audio->NotifySamplePosition(20, 400, 44100);
         QCOMPARE(slider->Position(), 20);
     }
 
@@ -129,22 +137,22 @@ private Q_SLOTS:
         const Station s = start();
         s.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
-        widgets::TSlider* slider = s.form->PositionSlider;
+        widgets::TSlider* slider = findControl<widgets::TSlider>(*s.form, "PositionSlider");
         QTest::mousePress(slider, Qt::MouseButton(button), {}, at);
         // Any press freezes the thumb until the button comes up.
-        QVERIFY(s.form->SliderHeld);
-        Q_EMIT s.audio->NotifyInputPosition(200, 400);
+        QVERIFY(s.form->listening().sliderHeld());
+        Q_EMIT s.audio->NotifySamplePosition(200, 400, 44100);
         QCOMPARE(slider->Position(), 0);
         QTest::mouseRelease(slider, Qt::MouseButton(button), {}, at);
-        QVERIFY(!s.form->SliderHeld);
+        QVERIFY(!s.form->listening().sliderHeld());
         QVERIFY(s.commands->isEmpty());
     }
 
     void readyReleasesTheThumb() {
         const Station s = start();
-        s.form->SliderHeld = true;
+        s.form->listening().holdSlider(true);
         Q_EMIT s.audio->NotifyReady();
-        QVERIFY(!s.form->SliderHeld);
+        QVERIFY(!s.form->listening().sliderHeld());
     }
 
     void durations_data() {
@@ -162,15 +170,17 @@ private Q_SLOTS:
         QCOMPARE(player::formatDuration(seconds), text);
         const Station s = start();
         Q_EMIT s.audio->NotifyStreamDuration(seconds);
-        QCOMPARE(s.form->DurationText->text(), text);
+        QCOMPARE(findControl<widgets::StaticText>(*s.form, "DurationText")->text(), text);
     }
 
     void timeCode() {
         const Station s = start();
         Q_EMIT s.audio->NotifyInputTimecode(1, 2, 5, 77);
-        QCOMPARE(s.form->TimecodeText->text(), QStringLiteral("01:02:05"));
+        QCOMPARE(findControl<widgets::StaticText>(*s.form, "TimecodeText")->text(),
+                 QStringLiteral("01:02:05"));
         Q_EMIT s.audio->NotifyInputTimecode(0, 0, 0, 99);
-        QCOMPARE(s.form->TimecodeText->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(findControl<widgets::StaticText>(*s.form, "TimecodeText")->text(),
+                 QStringLiteral("00:00:00"));
     }
 
     void volumeExchange_data() {
@@ -198,7 +208,7 @@ private Q_SLOTS:
             Q_EMIT s.audio->NotifyOutputMasterLevel(quint8(report));
         else
             Q_EMIT s.audio->NotifyOutputVolume(quint8(report), 100, 50);
-        QCOMPARE(s.form->MasterTrackBar->value(), bar);
+        QCOMPARE(findControl<QSlider>(*s.form, "MasterTrackBar")->value(), bar);
         QCOMPARE(*s.commands, sent);
     }
 
@@ -206,17 +216,17 @@ private Q_SLOTS:
         const Station s = start();
         s.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
-        s.form->MasterTrackBar->setFocus();
-        QTest::keyClick(s.form->MasterTrackBar, Qt::Key_Left);
+        findControl<QSlider>(*s.form, "MasterTrackBar")->setFocus();
+        QTest::keyClick(findControl<QSlider>(*s.form, "MasterTrackBar"), Qt::Key_Left);
         QCOMPARE(*s.commands, QStringList{QStringLiteral("SetOutputVolume(-1,-1,79)")});
     }
 
     void outputStateEnablesTheVolume() {
         const Station s = start();
         Q_EMIT s.audio->NotifyOutputState(audio::OutputState::Closed);
-        QVERIFY(!s.form->MasterTrackBar->isEnabled());
+        QVERIFY(!findControl<QSlider>(*s.form, "MasterTrackBar")->isEnabled());
         Q_EMIT s.audio->NotifyOutputState(audio::OutputState::Open);
-        QVERIFY(s.form->MasterTrackBar->isEnabled());
+        QVERIFY(findControl<QSlider>(*s.form, "MasterTrackBar")->isEnabled());
     }
 };
 

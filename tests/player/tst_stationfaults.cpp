@@ -5,6 +5,7 @@
 // fails under it: reads start failing, or the file is cut, while it plays.
 // Playback ends cleanly and the station goes on with another title. A file
 // that is no MP3 shows one box; a lost sound device needs one press.
+#include "Controls.h"
 #include "Harness.h"
 #include "Station.h"
 #include "audio/Mp3Player.h"
@@ -62,11 +63,12 @@ class TestStationFaults : public QObject {
         return form;
     }
     static void choose(TPlayerForm& form, int row) {
-        form.ListeTitres->setCurrentRow(row);
+        findControl<widgets::ListBox>(form, "ListeTitres")->setCurrentRow(row);
         form.ListeDblClick();
     }
     static bool playing(const TPlayerForm& form) {
-        return form.LecturePiste->glyph() == form.ImPause->picture();
+        return findControl<widgets::SpeedButton>(form, "LecturePiste")->glyph() ==
+               findControl<widgets::ImageBox>(form, "ImPause")->picture();
     }
 
 private Q_SLOTS:
@@ -95,15 +97,20 @@ private Q_SLOTS:
         auto form = start();
         choose(*form, 0);
         QTRY_VERIFY_WITH_TIMEOUT(playing(*form), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(form->TimecodeText->text() != QStringLiteral("00:00:00"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(findControl<widgets::StaticText>(*form, "TimecodeText")->text() !=
+                                     QStringLiteral("00:00:00"),
+                                 5000);
         *failNow_ = true;
         // The stream ends: wound back, the play look, the duration reset.
         QTRY_VERIFY_WITH_TIMEOUT(!playing(*form), 5000);
-        QCOMPARE(form->DurationText->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(findControl<widgets::StaticText>(*form, "DurationText")->text(),
+                 QStringLiteral("00:00:00"));
         // The station goes on with another title.
         choose(*form, 1);
         QTRY_VERIFY_WITH_TIMEOUT(playing(*form), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(form->DurationText->text() == QStringLiteral("00:00:02"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(findControl<widgets::StaticText>(*form, "DurationText")->text() ==
+                                     QStringLiteral("00:00:02"),
+                                 5000);
         // The failed title again: refused with a message, and nothing hangs.
         choose(*form, 0);
         QTRY_COMPARE_WITH_TIMEOUT(boxes_.value(0).section(u'|', 0, 0), QStringLiteral("Erreur"),
@@ -155,18 +162,18 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(playing(*form), 5000);
         device_->lost = true;
         QTRY_VERIFY_WITH_TIMEOUT(!playing(*form), 5000);
-        QCOMPARE(int(form->EtatLecture), 1);
+        QCOMPARE(int(form->listening().state()), 1);
         device_->lost = false;
         const int opens = device_->opens;
-        QTest::mouseClick(form->LecturePiste, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*form, "LecturePiste"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(playing(*form), 5000);
         QVERIFY(device_->opens > opens);
-        QCOMPARE(int(form->EtatLecture), 1);
+        QCOMPARE(int(form->listening().state()), 1);
         QVERIFY(boxes_.isEmpty());
         // Then the press pauses, as always.
-        QTest::mouseClick(form->LecturePiste, Qt::LeftButton);
+        QTest::mouseClick(findControl<widgets::SpeedButton>(*form, "LecturePiste"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!playing(*form), 5000);
-        QCOMPARE(int(form->EtatLecture), 2);
+        QCOMPARE(int(form->listening().state()), 2);
     }
 
     void fileCutWhilePlaying() {

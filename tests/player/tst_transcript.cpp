@@ -6,6 +6,7 @@
 // element asks to play from it, and albums or pages without cues are left
 // alone, silently.
 
+#include "Controls.h"
 #include "RecordingAudioPlayer.h"
 #include "Station.h"
 #include "ViewerProbe.h"
@@ -97,23 +98,25 @@ class TestTranscript : public QObject {
         player::Transcript* transcript = transcriptOf(s);
         QVERIFY(transcript);
         QSignalSpy read(transcript, &player::Transcript::cuesRead);
-        QSignalSpy loaded(s.form->WB, &QWebEngineView::loadFinished);
+        QSignalSpy loaded(findControl<QWebEngineView>(*s.form, "WB"),
+                          &QWebEngineView::loadFinished);
         const int row = rowOf(s, folder);
         QVERIFY2(row >= 0, qPrintable(folder));
-        s.form->ListeTitres->setCurrentRow(row);
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")->setCurrentRow(row);
         s.form->ListeDblClick();
         QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, kPageWait);
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kPageWait);
     }
 
-    // The player reports this time heard (ms of the recording).
+    // The player reports this time heard (ms of an hour-long recording).
     static void hear(const Station& s, qint64 ms) {
-        Q_EMIT s.audio->NotifyInputTimecode(quint8(ms / 3600000), quint8(ms / 60000 % 60),
-                                            quint8(ms / 1000 % 60), quint8(ms % 1000 / 10));
+        constexpr int kRate = 44100;
+        Q_EMIT s.audio->NotifySamplePosition(ms * kRate / 1000, qint64(3600) * kRate, kRate);
     }
 
     static QString marked(const Station& s) {
-        return scriptValue(s.form->WB, QString::fromLatin1(kMarked)).toString();
+        return scriptValue(findControl<QWebEngineView>(*s.form, "WB"), QString::fromLatin1(kMarked))
+            .toString();
     }
 
     static Station shownStation(const QString& folder) {
@@ -126,7 +129,7 @@ class TestTranscript : public QObject {
     // Where a page element's centre is in the view, or a null point.
     static QPoint centreOf(const Station& s, const QString& id) {
         const QVariantList centre =
-            scriptValue(s.form->WB,
+            scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
                         QStringLiteral("(() => { const r = document.getElementById('%1')"
                                        ".getBoundingClientRect(); return [r.x + r.width / 2, "
                                        "r.y + r.height / 2]; })()")
@@ -208,7 +211,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(matched.size(), 1, kPageWait);
         QCOMPARE(matched.first().first().toInt(), 3);
         QCOMPARE(int(transcript->cues().size()), 4);
-        QCOMPARE(scriptValue(s.form->WB, u"document.querySelectorAll('.vellacor-cue').length"_qs)
+        QCOMPARE(scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
+                             u"document.querySelectorAll('.vellacor-cue').length"_qs)
                      .toInt(),
                  3);
 
@@ -229,16 +233,22 @@ private Q_SLOTS:
             QCOMPARE(transcript->markedId(), id);
             if (id == u"l1"_qs) {
                 const QString look = u"getComputedStyle(document.getElementById('l1'))."_qs;
-                QCOMPARE(scriptValue(s.form->WB, look + u"backgroundColor"_qs).toString(),
+                QCOMPARE(scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
+                                     look + u"backgroundColor"_qs)
+                             .toString(),
                          background);
-                QCOMPARE(scriptValue(s.form->WB, look + u"outlineStyle"_qs).toString(), outline);
+                QCOMPARE(scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
+                                     look + u"outlineStyle"_qs)
+                             .toString(),
+                         outline);
             }
             if (id == u"l3"_qs) {
                 // Brought into view (smoothly).
                 QTRY_VERIFY_WITH_TIMEOUT(
-                    scriptValue(s.form->WB, u"(() => { const r = document.getElementById('l3')"
-                                            ".getBoundingClientRect(); return r.top >= 0 && "
-                                            "r.bottom <= window.innerHeight; })()"_qs)
+                    scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
+                                u"(() => { const r = document.getElementById('l3')"
+                                ".getBoundingClientRect(); return r.top >= 0 && "
+                                "r.bottom <= window.innerHeight; })()"_qs)
                         .toBool(),
                     kPageWait);
             }
@@ -257,26 +267,28 @@ private Q_SLOTS:
 
         // The home page, which has an "l1" and an "l2" of its own.
         s.form->BAGClick();
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), u"Home one. Home two. Lesson"_qs,
-                                  kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  u"Home one. Home two. Lesson"_qs, kPageWait);
         QVERIFY(!transcript->following());
         hear(s, 2600);
         QTest::qWait(200);
         QCOMPARE(marked(s), QString());
-        QCOMPARE(scriptValue(s.form->WB, u"document.querySelectorAll('.vellacor-cue').length"_qs)
+        QCOMPARE(scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
+                             u"document.querySelectorAll('.vellacor-cue').length"_qs)
                      .toInt(),
                  0);
 
         // The pupil clicks a link of the home page to the album's page.
         QSignalSpy matched(transcript, &player::Transcript::pageMatched);
-        QTest::mouseClick(s.form->WB->focusProxy(), Qt::LeftButton, {}, centreOf(s, u"lesson"_qs));
+        QTest::mouseClick(findControl<QWebEngineView>(*s.form, "WB")->focusProxy(), Qt::LeftButton,
+                          {}, centreOf(s, u"lesson"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(matched.size(), 1, kPageWait);
         QTRY_COMPARE_WITH_TIMEOUT(marked(s), u"l2"_qs, kPageWait);
 
         // Back to the home page, forward to the album's page again.
         s.form->SpeedButton2Click();
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), u"Home one. Home two. Lesson"_qs,
-                                  kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  u"Home one. Home two. Lesson"_qs, kPageWait);
         QTRY_VERIFY_WITH_TIMEOUT(!transcript->following(), kPageWait);
         QCOMPARE(marked(s), QString());
         s.form->SpeedButton4Click();
@@ -294,7 +306,7 @@ private Q_SLOTS:
         openAlbum(s, u"01 Lesson"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(transcript->following(), kPageWait);
         QSignalSpy seeks(transcript, &player::Transcript::seekRequested);
-        QWidget* surface = s.form->WB->focusProxy();
+        QWidget* surface = findControl<QWebEngineView>(*s.form, "WB")->focusProxy();
         QVERIFY(surface);
 
         const QPoint l2 = centreOf(s, u"l2"_qs);
@@ -306,17 +318,19 @@ private Q_SLOTS:
 
         // Text that is no cue; a report the page forges for what is no cue.
         QTest::mouseClick(surface, Qt::LeftButton, {}, centreOf(s, u"intro"_qs));
-        runScript(s.form->WB, u"console.debug('\\u0001vellacor-cue:intro')"_qs);
+        runScript(findControl<QWebEngineView>(*s.form, "WB"),
+                  u"console.debug('\\u0001vellacor-cue:intro')"_qs);
         QTest::qWait(300);
         QCOMPARE(seeks.size(), 1);
 
         // The same ids on the home page are no cues of it.
         s.form->BAGClick();
         QTRY_VERIFY_WITH_TIMEOUT(!transcript->following(), kPageWait);
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), u"Home one. Home two. Lesson"_qs,
-                                  kPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                  u"Home one. Home two. Lesson"_qs, kPageWait);
         QTest::mouseClick(surface, Qt::LeftButton, {}, centreOf(s, u"l1"_qs));
-        runScript(s.form->WB, u"console.debug('\\u0001vellacor-cue:l1')"_qs);
+        runScript(findControl<QWebEngineView>(*s.form, "WB"),
+                  u"console.debug('\\u0001vellacor-cue:l1')"_qs);
         QTest::qWait(300);
         QCOMPARE(seeks.size(), 1);
     }
@@ -344,7 +358,7 @@ private Q_SLOTS:
         }
         QVERIFY(!transcript->following());
         QCOMPARE(transcript->markedId(), QString());
-        QCOMPARE(scriptValue(s.form->WB,
+        QCOMPARE(scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
                              u"document.querySelectorAll('.vellacor-cue, "
                              ".vellacor-cue-playing, #vellacor-transcript-style').length"_qs)
                      .toInt(),
@@ -363,12 +377,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(marked(s), u"l1"_qs, kPageWait);
 
         QSignalSpy read(transcript, &player::Transcript::cuesRead);
-        s.form->ListeTitres->setCurrentRow(rowOf(s, u"06 No page"_qs));
+        findControl<widgets::ListBox>(*s.form, "ListeTitres")
+            ->setCurrentRow(rowOf(s, u"06 No page"_qs));
         s.form->ListeDblClick();
         QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, kPageWait);
         QVERIFY(!transcript->following());
         QTRY_COMPARE_WITH_TIMEOUT(
-            scriptValue(s.form->WB,
+            scriptValue(findControl<QWebEngineView>(*s.form, "WB"),
                         u"document.querySelectorAll('.vellacor-cue, .vellacor-cue-playing')"
                         ".length"_qs)
                 .toInt(),

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A session of the viewer writes nothing under $HOME nor in the content folder.
+#include "Controls.h"
 #include "Station.h"
 #include "ViewerProbe.h"
 #include "player/PageRendering.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QtTest>
 
 namespace {
@@ -62,13 +64,18 @@ private Q_SLOTS:
             Station s = startStationIn(content.path());
             s.form->show();
             QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
-            QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                      QStringLiteral("HOME"), 10000);
             // Its storage in a private folder, and still nothing kept.
-            QVERIFY(s.form->WB->page()->profile()->isOffTheRecord());
-            QTest::mouseClick(s.form->Binfos, Qt::LeftButton);
-            QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("INFOS"), 10000);
-            QTest::mouseClick(s.form->SpeedButton3, Qt::LeftButton);
-            QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), QStringLiteral("HOME"), 10000);
+            QVERIFY(
+                findControl<QWebEngineView>(*s.form, "WB")->page()->profile()->isOffTheRecord());
+            QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "Binfos"), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                      QStringLiteral("INFOS"), 10000);
+            QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "SpeedButton3"),
+                              Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")),
+                                      QStringLiteral("HOME"), 10000);
 
             // The PDF goes to the folder offered: with no Documents or Desktop
             // folder in this home, the temporary folder.
@@ -82,7 +89,8 @@ private Q_SLOTS:
                     name->setText(pdf);
                 dialog->accept();
             });
-            QTest::mouseClick(s.form->SpeedButton6, Qt::LeftButton);
+            QTest::mouseClick(findControl<widgets::SpeedButton>(*s.form, "SpeedButton6"),
+                              Qt::LeftButton);
             QVERIFY(done.count() == 1 || done.wait(10000));
             QVERIFY(QFileInfo::exists(pdf));
             QFile::remove(pdf);

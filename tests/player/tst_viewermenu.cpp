@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vellacor developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Controls.h"
 #include "Station.h"
 #include "ViewerProbe.h"
 #include "player/PageRendering.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineHistory>
+#include <QWebEngineView>
 #include <QtTest>
 #include <memory>
 
@@ -89,7 +91,10 @@ class TestViewerMenu : public QObject {
     Station stationShowing(const char* name, const QString& text) {
         Station s = startStationIn(folder_.path());
         s.form->AfficherPage(path(name));
-        [&] { QTRY_COMPARE_WITH_TIMEOUT(shownText(s.form->WB), text, kPageWait); }();
+        [&] {
+            QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")), text,
+                                      kPageWait);
+        }();
         return s;
     }
 
@@ -114,7 +119,7 @@ private Q_SLOTS:
     // inspects, opens a window or reloads.
     void onlyTheKioskEntries() {
         const Station s = startStationIn(folder_.path());
-        const auto menu = menuOf(s.form->WB);
+        const auto menu = menuOf(findControl<QWebEngineView>(*s.form, "WB"));
         QCOMPARE(texts(menu.get()), kEntries);
         for (const QAction* action : menu->actions())
             QVERIFY(action->menu() == nullptr);
@@ -124,7 +129,7 @@ private Q_SLOTS:
 
     void backAndForwardFollowTheHistory() {
         const Station s = stationShowing("home.htm", QStringLiteral("HOME"));
-        QWebEngineView* view = s.form->WB;
+        QWebEngineView* view = findControl<QWebEngineView>(*s.form, "WB");
         s.form->AfficherPage(path("jaquette.htm"));
         QTRY_COMPARE_WITH_TIMEOUT(shownText(view), QStringLiteral("JACKET"), kPageWait);
         QTRY_VERIFY_WITH_TIMEOUT(view->history()->canGoBack(), kPageWait);
@@ -145,7 +150,7 @@ private Q_SLOTS:
         const Station s = stationShowing("jaquette.htm", QStringLiteral("JACKET"));
         s.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
-        QWebEngineView* view = s.form->WB;
+        QWebEngineView* view = findControl<QWebEngineView>(*s.form, "WB");
         auto menu = menuOf(view);
         QVERIFY(!entry(menu.get(), kEntries[2])->isEnabled());
 
@@ -162,11 +167,11 @@ private Q_SLOTS:
     void printRunsTheGivenHandler() {
         const Station s = startStationIn(folder_.path());
         int prints = 0;
-        const auto menu = menuOf(s.form->WB, [&] { ++prints; });
+        const auto menu = menuOf(findControl<QWebEngineView>(*s.form, "WB"), [&] { ++prints; });
         entry(menu.get(), kEntries[4])->trigger();
         QCOMPARE(prints, 1);
         // Without a handler the entry does nothing.
-        entry(menuOf(s.form->WB).get(), kEntries[4])->trigger();
+        entry(menuOf(findControl<QWebEngineView>(*s.form, "WB")).get(), kEntries[4])->trigger();
     }
 
     // A right click on the page shows the kiosk's menu, never the browser's.
@@ -174,7 +179,7 @@ private Q_SLOTS:
         const Station s = stationShowing("jaquette.htm", QStringLiteral("JACKET"));
         s.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
-        QWidget* surface = s.form->WB->focusProxy();
+        QWidget* surface = findControl<QWebEngineView>(*s.form, "WB")->focusProxy();
         QVERIFY(surface);
         QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(20, 20));
         QMenu* menu = nullptr;
@@ -190,7 +195,8 @@ private Q_SLOTS:
     // the same PDF file with the page's text.
     void printFromTheMenuIsThePrintButton() {
         const Station s = stationShowing("jaquette.htm", QStringLiteral("JACKET"));
-        Q_EMIT s.form->WB->customContextMenuRequested(QPoint(10, 10));
+        Q_EMIT findControl<QWebEngineView>(*s.form, "WB")
+            ->customContextMenuRequested(QPoint(10, 10));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
         QAction* print = entry(menu, kEntries[4]);

@@ -4,6 +4,7 @@
 // The pupil's voice on the real window, with a stand-in for the microphone:
 // record, hear it, compare it with the model, and what takes it away.
 
+#include "Controls.h"
 #include "RecordingAudioPlayer.h"
 #include "Station.h"
 #include "audio/AudioRecorder.h"
@@ -75,7 +76,7 @@ struct VoiceStation {
         return station.commands->isEmpty() ? QString() : station.commands->last();
     }
     void hear(double seconds) const {
-        Q_EMIT station.audio->NotifyInputPosition(quint32(at(seconds)), quint32(kLength));
+        Q_EMIT station.audio->NotifySamplePosition(at(seconds), kLength, kRate);
     }
 };
 } // namespace
@@ -106,7 +107,7 @@ class TestVoiceTools : public QObject {
     // Playing album one, its sentences at 0, 2 and 5 s of ten, heard at `heard`.
     VoiceStation playing(double heard) {
         VoiceStation v = start();
-        v.form().ListeTitres->setCurrentRow(0);
+        findControl<widgets::ListBox>(v.form(), "ListeTitres")->setCurrentRow(0);
         v.form().ListeDblClick();
         Q_EMIT v.station.audio->NotifyStreamDuration(10);
         Q_EMIT v.station.audio->NotifySentences({0, at(2), at(5)}, kRate);
@@ -142,22 +143,28 @@ private Q_SLOTS:
     void buttons() {
         const VoiceStation v = start();
         TPlayerForm& f = v.form();
-        int x = f.loopButton->x() + f.loopButton->width();
+        int x = findControl<widgets::SpeedButton>(f, "loopButton")->x() +
+                findControl<widgets::SpeedButton>(f, "loopButton")->width();
         for (QWidget* w :
-             {static_cast<QWidget*>(f.voiceSeparator), static_cast<QWidget*>(f.recordButton),
-              static_cast<QWidget*>(f.listenButton), static_cast<QWidget*>(f.compareButton)}) {
+             {static_cast<QWidget*>(findControl<widgets::Bevel>(f, "voiceSeparator")),
+              static_cast<QWidget*>(findControl<widgets::SpeedButton>(f, "recordButton")),
+              static_cast<QWidget*>(findControl<widgets::SpeedButton>(f, "listenButton")),
+              static_cast<QWidget*>(findControl<widgets::SpeedButton>(f, "compareButton"))}) {
             QVERIFY2(!w->isHidden(), qPrintable(w->objectName()));
             QCOMPARE(w->x(), x);
             x += w->width();
         }
-        QVERIFY(x <= f.Binfos->x());
-        QCOMPARE(f.recordButton->toolTip(), QStringLiteral("Enregistrer (R)"));
-        QCOMPARE(f.listenButton->toolTip(), QStringLiteral("Écouter ma voix (V)"));
-        QCOMPARE(f.compareButton->toolTip(), QStringLiteral("Comparer (C)"));
-        QVERIFY(f.recordButton->isEnabled());
-        QVERIFY(!f.listenButton->isEnabled());
-        QVERIFY(!f.compareButton->isEnabled());
-        QVERIFY(!f.recordButton->glyph().isNull());
+        QVERIFY(x <= findControl<widgets::SpeedButton>(f, "Binfos")->x());
+        QCOMPARE(findControl<widgets::SpeedButton>(f, "recordButton")->toolTip(),
+                 QStringLiteral("Enregistrer (R)"));
+        QCOMPARE(findControl<widgets::SpeedButton>(f, "listenButton")->toolTip(),
+                 QStringLiteral("Écouter ma voix (V)"));
+        QCOMPARE(findControl<widgets::SpeedButton>(f, "compareButton")->toolTip(),
+                 QStringLiteral("Comparer (C)"));
+        QVERIFY(findControl<widgets::SpeedButton>(f, "recordButton")->isEnabled());
+        QVERIFY(!findControl<widgets::SpeedButton>(f, "listenButton")->isEnabled());
+        QVERIFY(!findControl<widgets::SpeedButton>(f, "compareButton")->isEnabled());
+        QVERIFY(!findControl<widgets::SpeedButton>(f, "recordButton")->glyph().isNull());
     }
 
     // No microphone: the button says why and is disabled, without a box; one
@@ -172,11 +179,13 @@ private Q_SLOTS:
         const VoiceStation v = start(failInit);
         TPlayerForm& f = v.form();
         if (!failInit) Q_EMIT v.mic->NotifyMicrophone(false);
-        QVERIFY(!f.recordButton->isEnabled());
-        QCOMPARE(f.recordButton->toolTip(), QStringLiteral("Aucun micro"));
+        QVERIFY(!findControl<widgets::SpeedButton>(f, "recordButton")->isEnabled());
+        QCOMPARE(findControl<widgets::SpeedButton>(f, "recordButton")->toolTip(),
+                 QStringLiteral("Aucun micro"));
         Q_EMIT v.mic->NotifyMicrophone(true);
-        QVERIFY(f.recordButton->isEnabled());
-        QCOMPARE(f.recordButton->toolTip(), QStringLiteral("Enregistrer (R)"));
+        QVERIFY(findControl<widgets::SpeedButton>(f, "recordButton")->isEnabled());
+        QCOMPARE(findControl<widgets::SpeedButton>(f, "recordButton")->toolTip(),
+                 QStringLiteral("Enregistrer (R)"));
     }
 
     // `r` pauses playback and records; the level shows; `r` again stops.
@@ -186,25 +195,25 @@ private Q_SLOTS:
         f.stationKey(KeyAction::Record);
         QCOMPARE(v.mic->log->last(), QStringLiteral("Record"));
         QVERIFY(v.station.commands->contains(QStringLiteral("Pause")));
-        QCOMPARE(f.EtatLecture, TPlayerForm::PlayState::Paused);
+        QCOMPARE(f.listening().state(), TPlayerForm::PlayState::Paused);
         Q_EMIT v.mic->NotifyRecordingStarted(16000);
-        QVERIFY(f.recordButton->isChecked());
-        QVERIFY(!f.voiceLevel->isHidden());
+        QVERIFY(findControl<widgets::SpeedButton>(f, "recordButton")->isChecked());
+        QVERIFY(!findControl<widgets::FillMark>(f, "voiceLevel")->isHidden());
         Q_EMIT v.mic->NotifyInputLevel(0.1f, 0.05f); // -20 dBFS
-        QVERIFY(std::abs(f.voiceLevel->fraction() - 0.6) < 0.01);
+        QVERIFY(std::abs(findControl<widgets::FillMark>(f, "voiceLevel")->fraction() - 0.6) < 0.01);
         Q_EMIT v.mic->NotifyInputLevel(0.0f, 0.0f);
-        QCOMPARE(f.voiceLevel->fraction(), 0.0);
+        QCOMPARE(findControl<widgets::FillMark>(f, "voiceLevel")->fraction(), 0.0);
         f.stationKey(KeyAction::Record);
         QCOMPARE(v.mic->log->last(), QStringLiteral("StopRecording"));
         v.mic->finish(2.0);
-        QVERIFY(!f.recordButton->isChecked());
-        QVERIFY(f.voiceLevel->isHidden());
-        QVERIFY(f.listenButton->isEnabled());
-        QVERIFY(f.compareButton->isEnabled());
+        QVERIFY(!findControl<widgets::SpeedButton>(f, "recordButton")->isChecked());
+        QVERIFY(findControl<widgets::FillMark>(f, "voiceLevel")->isHidden());
+        QVERIFY(findControl<widgets::SpeedButton>(f, "listenButton")->isEnabled());
+        QVERIFY(findControl<widgets::SpeedButton>(f, "compareButton")->isEnabled());
         // Hear it: the clip, the title left paused.
         f.stationKey(KeyAction::HearVoice);
         QCOMPARE(v.last(), QStringLiteral("PlayClip(32000,16000)"));
-        QCOMPARE(f.EtatLecture, TPlayerForm::PlayState::Paused);
+        QCOMPARE(f.listening().state(), TPlayerForm::PlayState::Paused);
     }
 
     // Compare: the model sentence from its start, a pause at its end, the
@@ -233,19 +242,19 @@ private Q_SLOTS:
         f.stationKey(KeyAction::Record);
         v.mic->finish(1.0);
         f.stationKey(KeyAction::Compare);
-        QCOMPARE(f.compareStage(), CompareStage::Model);
+        QCOMPARE(f.listening().compareStage(), CompareStage::Model);
         const QStringList tail = v.station.commands->mid(v.station.commands->size() - 2);
         QCOMPARE(tail, (QStringList{seekTo(modelStart), QStringLiteral("Play")}));
         v.hear(modelEnd - 0.1);
-        QCOMPARE(f.compareStage(), CompareStage::Model);
+        QCOMPARE(f.listening().compareStage(), CompareStage::Model);
         v.hear(modelEnd + 0.02);
         QCOMPARE(v.last(), QStringLiteral("Pause"));
-        QCOMPARE(f.compareStage(), CompareStage::Gap);
-        QTRY_COMPARE_WITH_TIMEOUT(f.compareStage(), CompareStage::Voice, 2000);
+        QCOMPARE(f.listening().compareStage(), CompareStage::Gap);
+        QTRY_COMPARE_WITH_TIMEOUT(f.listening().compareStage(), CompareStage::Voice, 2000);
         QCOMPARE(v.last(), QStringLiteral("PlayClip(16000,16000)"));
         Q_EMIT v.station.audio->NotifyClip(audio::ClipState::Ended);
-        QCOMPARE(f.compareStage(), CompareStage::None);
-        QCOMPARE(f.EtatLecture, TPlayerForm::PlayState::Paused);
+        QCOMPARE(f.listening().compareStage(), CompareStage::None);
+        QCOMPARE(f.listening().state(), TPlayerForm::PlayState::Paused);
     }
 
     // A gesture during a comparison ends it; nothing plays after.
@@ -256,9 +265,9 @@ private Q_SLOTS:
         v.mic->finish(1.0);
         f.stationKey(KeyAction::Compare);
         v.hear(5.05);
-        QCOMPARE(f.compareStage(), CompareStage::Gap);
+        QCOMPARE(f.listening().compareStage(), CompareStage::Gap);
         f.ArretPisteClick();
-        QCOMPARE(f.compareStage(), CompareStage::None);
+        QCOMPARE(f.listening().compareStage(), CompareStage::None);
         QTest::qWait(600);
         QVERIFY(v.station.commands->filter(QStringLiteral("PlayClip")).isEmpty());
     }
@@ -269,10 +278,10 @@ private Q_SLOTS:
         TPlayerForm& f = v.form();
         f.stationKey(KeyAction::Record);
         v.mic->finish(1.0);
-        f.ListeTitres->setCurrentRow(1);
+        findControl<widgets::ListBox>(f, "ListeTitres")->setCurrentRow(1);
         f.ListeDblClick();
         QCOMPARE(v.mic->log->last(), QStringLiteral("Drop"));
-        QVERIFY(!f.listenButton->isEnabled());
+        QVERIFY(!findControl<widgets::SpeedButton>(f, "listenButton")->isEnabled());
         f.stationKey(KeyAction::HearVoice);
         QVERIFY(v.station.commands->filter(QStringLiteral("PlayClip")).isEmpty());
         const auto log = v.mic->log;
@@ -284,7 +293,7 @@ private Q_SLOTS:
     void offWithTheTools() {
         const VoiceStation v = start(false, QStringLiteral("off"));
         TPlayerForm& f = v.form();
-        QVERIFY(f.recordButton->isHidden());
+        QVERIFY(findControl<widgets::SpeedButton>(f, "recordButton")->isHidden());
         f.stationKey(KeyAction::Record);
         QVERIFY(!v.mic->log->contains(QStringLiteral("Record")));
     }

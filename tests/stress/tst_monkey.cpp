@@ -13,6 +13,7 @@
 // VELLACOR_MONKEY_SEED replays it (the timing of the component's events
 // still varies from run to run).
 
+#include "Controls.h"
 #include "ProcessStats.h"
 #include "about/AboutBox.h"
 #include "about/MoveTimer.h"
@@ -215,12 +216,12 @@ void TestMonkey::startStation() {
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     about_ = new TFap(form_.get());
     form_->setAboutBox(about_);
-    QCOMPARE(form_->ListeTitres->count(), 6);
-    QVERIFY(form_->PositionSlider != nullptr);
+    QCOMPARE(findControl<widgets::ListBox>(*form_, "ListeTitres")->count(), 6);
+    QVERIFY(findControl<widgets::TSlider>(*form_, "PositionSlider") != nullptr);
 }
 
 void TestMonkey::clickTitle(bool twice) {
-    widgets::ListBox* list = form_->ListeTitres;
+    widgets::ListBox* list = findControl<widgets::ListBox>(*form_, "ListeTitres");
     const QPoint at = list->visualItemRect(list->item(pick(list->count()))).center();
     if (twice)
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -231,7 +232,7 @@ void TestMonkey::clickTitle(bool twice) {
 // Takes the thumb (now and then the track beside it, or with the right button),
 // moves it about, with events flowing while it is held, and lets it go.
 void TestMonkey::dragSlider() {
-    widgets::TSlider* slider = form_->PositionSlider;
+    widgets::TSlider* slider = findControl<widgets::TSlider>(*form_, "PositionSlider");
     const widgets::EdgeRect thumb = slider->thumbRect();
     QPoint at((thumb.Left + thumb.Right) / 2, (thumb.Top + thumb.Bottom) / 2);
     if (pick(8) == 0) at.setX(1 + pick(slider->width() - 1));
@@ -249,7 +250,7 @@ void TestMonkey::dragSlider() {
 // The keys of a track bar, or a click somewhere on it. A greyed-out track bar
 // (output closed) takes neither.
 void TestMonkey::moveVolume() {
-    QSlider* bar = form_->MasterTrackBar;
+    QSlider* bar = findControl<QSlider>(*form_, "MasterTrackBar");
     if (pick(3) == 0) {
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           QPoint(1 + pick(bar->width() - 1), bar->height() / 2));
@@ -271,7 +272,7 @@ void TestMonkey::openAndCloseAbout() {
         else
             box->reject();
     });
-    QTest::mouseClick(form_->Aide, Qt::LeftButton);
+    QTest::mouseClick(findControl<widgets::SpeedButton>(*form_, "Aide"), Qt::LeftButton);
 }
 
 void TestMonkey::perform(Gesture gesture) {
@@ -281,9 +282,11 @@ void TestMonkey::perform(Gesture gesture) {
     case Gesture::DoubleTitle:
         return clickTitle(true);
     case Gesture::PlayPause:
-        return QTest::mouseClick(form_->LecturePiste, Qt::LeftButton);
+        return QTest::mouseClick(findControl<widgets::SpeedButton>(*form_, "LecturePiste"),
+                                 Qt::LeftButton);
     case Gesture::Stop:
-        return QTest::mouseClick(form_->ArretPiste, Qt::LeftButton);
+        return QTest::mouseClick(findControl<widgets::SpeedButton>(*form_, "ArretPiste"),
+                                 Qt::LeftButton);
     case Gesture::Drag:
         return dragSlider();
     case Gesture::Volume:
@@ -330,10 +333,12 @@ void TestMonkey::tenThousandGestures() {
         ++done[g];
 
         maxThreads = std::max(maxThreads, stress::threadCount());
-        QVERIFY2(int(form_->EtatLecture) >= 0 && int(form_->EtatLecture) <= 2,
+        QVERIFY2(int(form_->listening().state()) >= 0 && int(form_->listening().state()) <= 2,
                  qPrintable(QString::number(i)));
-        QVERIFY(form_->PositionSlider->Position() >= 0 && form_->PositionSlider->Position() <= 400);
-        QVERIFY(form_->MasterTrackBar->value() >= 0 && form_->MasterTrackBar->value() <= 100);
+        QVERIFY(findControl<widgets::TSlider>(*form_, "PositionSlider")->Position() >= 0 &&
+                findControl<widgets::TSlider>(*form_, "PositionSlider")->Position() <= 400);
+        QVERIFY(findControl<QSlider>(*form_, "MasterTrackBar")->value() >= 0 &&
+                findControl<QSlider>(*form_, "MasterTrackBar")->value() <= 100);
     }
     const double wall = double(clock.elapsed()) / 1000;
     runEvents(300); // the last scroller threads end
@@ -375,9 +380,9 @@ void TestMonkey::tenThousandGestures() {
                  qPrintable(box));
 
     // After all that, the station still plays a title to its end.
-    QTest::mouseClick(form_->ArretPiste, Qt::LeftButton);
+    QTest::mouseClick(findControl<widgets::SpeedButton>(*form_, "ArretPiste"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(playerState_, int(audio::PlayerState::Stopped), 5000);
-    form_->ListeTitres->setCurrentRow(0);
+    findControl<widgets::ListBox>(*form_, "ListeTitres")->setCurrentRow(0);
     form_->ListeDblClick();
     QTRY_COMPARE_WITH_TIMEOUT(playerState_, int(audio::PlayerState::Playing), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(playerState_, int(audio::PlayerState::EndOfStream), 10000);
