@@ -7,6 +7,7 @@
 #include "content/FileSystem.h"
 #include "content/Paths.h"
 #include "ui/ErrorBox.h"
+#include "ui/PupilMessage.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -173,7 +174,7 @@ std::optional<int> enterStationFolder(const Options& options) {
     const QString failure = enterFolder(*folder);
     if (failure.isEmpty()) return std::nullopt;
     print(stderr, QStringLiteral("vellacor : %1\n").arg(failure));
-    ui::showErrorBox(failure);
+    ui::showPupilMessage(ui::pupilMessage(ui::Trouble::FolderMissing, failure));
     return kExitUsage;
 }
 

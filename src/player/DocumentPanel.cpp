@@ -12,6 +12,7 @@
 #include "player/ViewerMenu.h"
 #include "player/ViewerPage.h"
 #include "ui/ErrorBox.h"
+#include "ui/PupilMessage.h"
 
 #include <QChildEvent>
 #include <QDesktopServices>
@@ -232,7 +233,9 @@ void TPlayerForm::endPrinting(bool ok) {
     if (!printing_) return;
     printing_ = false;
     Q_EMIT printingDone(ok);
-    if (!ok) ui::showErrorBox(QStringLiteral("Impossible d'imprimer la page"));
+    if (!ok)
+        ui::showPupilMessage(ui::pupilMessage(ui::Trouble::PrintFailed,
+                                              QStringLiteral("Impossible d'imprimer la page")));
 }
 
 void TPlayerForm::SpeedButton5Click() {

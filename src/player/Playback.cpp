@@ -4,15 +4,15 @@
 // Listening: the gestures of the album list and of play/pause and stop,
 // handed to the listening controller, and what the window shows of it.
 #include "audio/AudioPlayer.h"
+#include "audio/ErrorCodes.h"
 #include "player/PlayerForm.h"
 #include "player/TimeFormat.h"
 #include "ui/ErrorBox.h"
+#include "ui/PupilMessage.h"
 #include "widgets/ImageBox.h"
 #include "widgets/ListBox.h"
 #include "widgets/SpeedButton.h"
 #include "widgets/StaticText.h"
-
-#include <QMessageBox>
 
 using player::ListeningController;
 
@@ -93,13 +93,14 @@ void TPlayerForm::soundState(audio::PlayerState state) {
     }
 }
 
+// The pupil reads what happened and what to do; the player's own text is
+// the teacher's, behind "Détails".
 void TPlayerForm::AfficherErreur(const QString& message, int code) {
-    const QString text =
+    const QString technical =
         message + QStringLiteral(" (") + listening_->errorString(code) + QLatin1Char(')');
-    if (messagePresenter_) {
-        messagePresenter_(QStringLiteral("Erreur"), text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Erreur"), text, QMessageBox::Ok, this);
-    box.exec();
+    const ui::PupilMessage shown = ui::pupilMessage(
+        code == audio::NoAudioDevice ? ui::Trouble::NoSoundOutput : ui::Trouble::SoundUnreadable,
+        technical);
+    if (messagePresenter_) return messagePresenter_(QStringLiteral("Erreur"), shown);
+    ui::showPupilBox(shown, QStringLiteral("Erreur"));
 }

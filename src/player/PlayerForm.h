@@ -34,6 +34,7 @@
 #include "content/Catalogue.h"
 #include "content/SettingsKeys.h"
 #include "player/listening/ListeningController.h"
+#include "ui/PupilMessage.h"
 
 #include <QImage>
 #include <QList>
@@ -166,11 +167,12 @@ public:
     void ListeDblClick();
     void LecturePisteClick();
     void ArretPisteClick();
-    // A refusal of the audio player, in a box titled "Erreur".
+    // A refusal of the audio player, in a box titled "Erreur": what the
+    // pupil can do, and the player's message with its reason as details.
     void AfficherErreur(const QString& message, int code);
 
     // Replaces the refusal box by another presenter (tests).
-    using MessagePresenter = std::function<void(const QString& title, const QString& text)>;
+    using MessagePresenter = std::function<void(const QString& title, const ui::PupilMessage&)>;
     void setMessagePresenter(MessagePresenter presenter) {
         messagePresenter_ = std::move(presenter);
     }

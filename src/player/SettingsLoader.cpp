@@ -9,6 +9,7 @@
 #include "content/SettingsKeys.h"
 #include "player/PlayerForm.h"
 #include "ui/ErrorBox.h"
+#include "ui/PupilMessage.h"
 #include "widgets/Classic.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
@@ -85,5 +86,7 @@ void TPlayerForm::ChargerReglages() {
     // The authors' address of the mail button: a plain address or nothing.
     AdresseAuteurs = v.adresseAuteurs.address;
 
-    if (pictureFailure) ui::showErrorBox(QString::fromUtf8(pictureFailure->what()));
+    if (pictureFailure)
+        ui::showPupilMessage(ui::pupilMessage(ui::Trouble::PictureUnreadable,
+                                              QString::fromUtf8(pictureFailure->what())));
 }

@@ -35,4 +35,8 @@ void setErrorPresenter(ErrorPresenter p) {
     presenter() = std::move(p);
 }
 
+const ErrorPresenter& errorPresenter() {
+    return presenter();
+}
+
 } // namespace ui

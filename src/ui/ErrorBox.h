@@ -34,6 +34,7 @@ void showErrorBox(const QString& failure);
 // Replaces the box by another presenter (tests); an empty function restores it.
 using ErrorPresenter = std::function<void(const QString& text)>;
 void setErrorPresenter(ErrorPresenter presenter);
+const ErrorPresenter& errorPresenter();
 
 // Runs one handler or start-up step: a failure escaping it is shown in the
 // error box and ends that step only. Returns false when the step failed.

@@ -268,8 +268,13 @@ private Q_SLOTS:
             QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
             return;
         }
+        // The pupil reads that the picture is missing, with no path; the
+        // reason, with the path, is the teacher's.
         error.replace(QLatin1Char('@'), root_);
-        QCOMPARE(errors_, QStringList{error});
+        error.chop(1); // the box's full stop
+        QCOMPARE(errors_, QStringList{QStringLiteral("L'image de fond ne s'affiche pas. Tu peux "
+                                                     "quand même travailler.\n") +
+                                      error});
         // The keys after the picture were applied too.
         QVERIFY(!findControl<widgets::SpeedButton>(*s.form, "Bj")->isHidden());
     }

@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ui/ErrorBox.h"
+#include "ui/PupilMessage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -96,6 +98,58 @@ private Q_SLOTS:
         QCOMPARE(text, QStringLiteral("Image bitmap incorrecte."));
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(buttons.size(), 1);
+    }
+
+    // Every message a pupil can meet, read as a child of eleven reads it:
+    // plain French sentences of a few words, no file path, no English.
+    void pupilMessages_data() {
+        QTest::addColumn<int>("trouble");
+        QTest::addColumn<QString>("text");
+        using ui::Trouble;
+        auto row = [](const char* tag, Trouble t, const char* text) {
+            QTest::newRow(tag) << int(t) << QString::fromUtf8(text);
+        };
+        row("sound unreadable", Trouble::SoundUnreadable,
+            "Ce son ne peut pas être lu. Préviens ton professeur.");
+        row("no sound output", Trouble::NoSoundOutput,
+            "Aucun son ne peut sortir de l'ordinateur. Vérifie que le casque ou les "
+            "haut-parleurs sont branchés. Puis appuie sur lecture.");
+        row("sound cannot start", Trouble::SoundStartFailed,
+            "Le son ne peut pas démarrer. Préviens ton professeur.");
+        row("picture", Trouble::PictureUnreadable,
+            "L'image de fond ne s'affiche pas. Tu peux quand même travailler.");
+        row("print", Trouble::PrintFailed,
+            "La page n'a pas été imprimée. Vérifie l'imprimante. Puis réessaie.");
+        row("folder", Trouble::FolderMissing,
+            "Le dossier du cours ne s'ouvre pas. Vérifie que le disque ou la clé est bien "
+            "branché.");
+        row("empty folder", Trouble::FolderEmpty,
+            "Ce dossier ne contient aucune leçon. Il faut choisir le dossier du cours.");
+    }
+    void pupilMessages() {
+        QFETCH(int, trouble);
+        QFETCH(QString, text);
+        const ui::PupilMessage m = ui::pupilMessage(ui::Trouble(trouble), QStringLiteral("/x"));
+        QCOMPARE(m.text, text);
+        QCOMPARE(m.details, QStringLiteral("/x"));
+        QVERIFY(!m.text.contains(u'/'));
+        for (const QString& sentence : m.text.split(u'.', Qt::SkipEmptyParts)) {
+            const qsizetype words =
+                sentence.split(QRegularExpression(QStringLiteral("[ ']")), Qt::SkipEmptyParts)
+                    .size();
+            QVERIFY2(words <= 14, qPrintable(sentence));
+        }
+    }
+
+    // Tests that swallow the error box see a pupil's message too: its text,
+    // then its details.
+    void pupilMessageGoesToTheErrorPresenter() {
+        QStringList shown;
+        ui::setErrorPresenter([&shown](const QString& text) { shown << text; });
+        ui::showPupilMessage(ui::pupilMessage(ui::Trouble::PrintFailed, QStringLiteral("why")));
+        ui::setErrorPresenter({});
+        QCOMPARE(shown, QStringList{ui::pupilMessage(ui::Trouble::PrintFailed).text +
+                                    QStringLiteral("\nwhy")});
     }
 };
 

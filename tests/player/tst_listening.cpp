@@ -3,8 +3,10 @@
 
 #include "Controls.h"
 #include "Station.h"
+#include "audio/ErrorCodes.h"
 #include "player/PageRendering.h"
 #include "ui/ErrorBox.h"
+#include "ui/PupilMessage.h"
 #include "widgets/ImageBox.h"
 #include "widgets/ListBox.h"
 #include "widgets/Slider.h"
@@ -12,7 +14,10 @@
 #include "widgets/StaticText.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,11 +36,14 @@ class TestListening : public QObject {
     QString root_;
     QStringList errors_;
     QStringList boxes_;
+    QStringList pupil_; // what the pupil reads of each box
 
     Station start() {
         Station s = startStationIn(root_);
-        s.form->setMessagePresenter(
-            [this](const QString& title, const QString& text) { boxes_ << title + u'|' + text; });
+        s.form->setMessagePresenter([this](const QString& title, const ui::PupilMessage& message) {
+            boxes_ << title + u'|' + message.details;
+            pupil_ << message.text;
+        });
         s.commands->clear();
         return s;
     }
@@ -62,6 +70,7 @@ private Q_SLOTS:
     void init() {
         errors_.clear();
         boxes_.clear();
+        pupil_.clear();
         ui::setErrorPresenter([this](const QString& text) { errors_ << text; });
     }
     void cleanup() { ui::setErrorPresenter({}); }
@@ -265,42 +274,72 @@ private Q_SLOTS:
         QCOMPARE(int(s.form->listening().state()), 1);
     }
 
+    // Each refusal the pupil can meet: what the pupil reads, in plain French,
+    // and the player's own text behind "Détails".
     void refusals_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("pupil");
+        const QStringList unreadable{
+            QStringLiteral("Ce son ne peut pas être lu. Préviens ton professeur.")};
+        const QStringList noOutput{
+            QStringLiteral("Aucun son ne peut sortir de l'ordinateur. Vérifie que le casque ou les "
+                           "haut-parleurs sont branchés. Puis appuie sur lecture.")};
         QTest::newRow("open refused")
-            << 8 << -3 << QStringList{QStringLiteral("Erreur|Cannot Open Input (error -3)")};
+            << 8 << -3 << QStringList{QStringLiteral("Erreur|Cannot Open Input (error -3)")}
+            << unreadable;
         QTest::newRow("play refused")
-            << 4 << 2 << QStringList{QStringLiteral("Erreur|Cannot Play Stream (error 2)")};
-        QTest::newRow("pause refused") << 5 << 1 << QStringList{};
-        QTest::newRow("seek refused") << 7 << 1 << QStringList{};
+            << 4 << 2 << QStringList{QStringLiteral("Erreur|Cannot Play Stream (error 2)")}
+            << unreadable;
+        QTest::newRow("play refused: no sound device")
+            << 4 << int(audio::NoAudioDevice)
+            << QStringList{QStringLiteral("Erreur|Cannot Play Stream (error 8)")} << noOutput;
+        QTest::newRow("pause refused") << 5 << 1 << QStringList{} << QStringList{};
+        QTest::newRow("seek refused") << 7 << 1 << QStringList{} << QStringList{};
     }
     void refusals() {
         QFETCH(int, command);
         QFETCH(int, code);
         QFETCH(QStringList, boxes);
+        QFETCH(QStringList, pupil);
         const Station s = start();
         Q_EMIT s.audio->NotifyNack(audio::Command(command), qint16(code));
         QCOMPARE(boxes_, boxes);
+        QCOMPARE(pupil_, pupil);
     }
 
+    // The real box: modal, titled "Erreur", the pupil's text, and the
+    // player's text only once "Détails" is pressed.
     void refusalBoxIsModalAndTitledErreur() {
         Station s = startStationIn(root_);
         QString title;
         QString text;
+        QString details;
+        bool detailsHidden = false;
         QTimer::singleShot(0, [&] {
             QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() != nullptr, 5000);
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
+            QWidget* box = QApplication::activeModalWidget();
             title = box->windowTitle();
-            text = box->text();
-            QCOMPARE(box->icon(), QMessageBox::Critical);
-            box->accept();
+            for (auto* label : box->findChildren<QLabel*>())
+                if (!label->text().isEmpty()) text = label->text();
+            auto* shown = box->findChild<QPlainTextEdit*>();
+            QVERIFY(shown);
+            detailsHidden = shown->isHidden();
+            QPushButton* more = nullptr;
+            for (auto* button : box->findChildren<QPushButton*>())
+                if (button->text() == u"Détails") more = button;
+            QVERIFY(more);
+            more->click();
+            QVERIFY(shown->isVisible());
+            details = shown->toPlainText();
+            qobject_cast<QDialog*>(box)->accept();
         });
         Q_EMIT s.audio->NotifyNack(audio::Command::InputOpen, 4);
         QCOMPARE(title, QStringLiteral("Erreur"));
-        QCOMPARE(text, QStringLiteral("Cannot Open Input (error 4)"));
+        QCOMPARE(text, QStringLiteral("Ce son ne peut pas être lu. Préviens ton professeur."));
+        QVERIFY(detailsHidden);
+        QCOMPARE(details, QStringLiteral("Cannot Open Input (error 4)"));
     }
 
     // After the end of the stream, or a refused open, one press plays again.

@@ -54,8 +54,9 @@ class TestStationFaults : public QObject {
         };
         auto form = std::make_unique<TPlayerForm>(std::make_unique<audio::Mp3Player>(options));
         form->setScreenSizeForLayout({1024, 768});
-        form->setMessagePresenter(
-            [this](const QString& title, const QString& text) { boxes_ << title + u'|' + text; });
+        form->setMessagePresenter([this](const QString& title, const ui::PupilMessage& message) {
+            boxes_ << title + u'|' + message.details;
+        });
         const QString previous = QDir::currentPath();
         QDir::setCurrent(folder_.path());
         form->FormCreate();

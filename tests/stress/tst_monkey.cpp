@@ -207,8 +207,9 @@ void TestMonkey::startStation() {
             });
     form_ = std::make_unique<TPlayerForm>(std::move(player));
     form_->setScreenSizeForLayout({1024, 768});
-    form_->setMessagePresenter(
-        [this](const QString& title, const QString& text) { boxes_ << title + u'|' + text; });
+    form_->setMessagePresenter([this](const QString& title, const ui::PupilMessage& message) {
+        boxes_ << title + u'|' + message.details;
+    });
     previousFolder_ = QDir::currentPath();
     QDir::setCurrent(folder_.path());
     form_->FormCreate();
