@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 
 #include "check/Report.h"
+#include "content/Catalogue.h"
 #include "content/FileSystem.h"
 #include "content/Paths.h"
 #include "ui/ErrorBox.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 
 namespace app {
@@ -164,18 +167,39 @@ int runCheck(const Options& options) {
     return report.ok() ? kExitOk : kExitProblems;
 }
 
-std::optional<int> enterStationFolder(const Options& options) {
-    std::optional<QString> folder = options.folder;
-    if (options.mode == Options::Mode::ChooseFolder) {
-        folder = chooseFolder();
-        if (folder->isEmpty()) return kExitOk;
+FolderDialogs desktopFolderDialogs() {
+    return {chooseFolder, [] {
+                QMessageBox box(QMessageBox::Warning, QString::fromUtf16(ui::kApplicationTitle),
+                                ui::pupilMessage(ui::Trouble::FolderEmpty).text);
+                QPushButton* again = box.addButton(QStringLiteral("Choisir un autre dossier"),
+                                                   QMessageBox::AcceptRole);
+                box.addButton(QStringLiteral("Ouvrir quand même"), QMessageBox::RejectRole);
+                box.setDefaultButton(again);
+                box.exec();
+                return box.clickedButton() == again;
+            }};
+}
+
+std::optional<int> enterStationFolder(const Options& options, const FolderDialogs& dialogs) {
+    const bool choosing = options.mode == Options::Mode::ChooseFolder;
+    for (;;) {
+        std::optional<QString> folder = options.folder;
+        if (choosing) {
+            folder = dialogs.choose();
+            if (folder->isEmpty()) return kExitOk;
+        }
+        if (!folder) return std::nullopt;
+        if (const QString failure = enterFolder(*folder); !failure.isEmpty()) {
+            print(stderr, QStringLiteral("vellacor : %1\n").arg(failure));
+            ui::showPupilMessage(ui::pupilMessage(ui::Trouble::FolderMissing, failure));
+            return kExitUsage;
+        }
+        // The stick instead of the course folder on it: said before the
+        // station opens empty, with the choice to choose again.
+        if (!choosing || !content::scanCatalogue(content::currentFolder()).empty() ||
+            !dialogs.chooseAgain())
+            return std::nullopt;
     }
-    if (!folder) return std::nullopt;
-    const QString failure = enterFolder(*folder);
-    if (failure.isEmpty()) return std::nullopt;
-    print(stderr, QStringLiteral("vellacor : %1\n").arg(failure));
-    ui::showPupilMessage(ui::pupilMessage(ui::Trouble::FolderMissing, failure));
-    return kExitUsage;
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The station's command line: `vellacor [FOLDER]`, `--choose-folder [FOLDER]`,
@@ -44,7 +45,18 @@ int runCheck(const Options& options);
 // The station's folder before its window: for a folder given or chosen, the
 // current folder becomes it. An exit status when the station must not start
 // (the folder dialog cancelled: 0; a folder that cannot be entered: the
-// message on stderr and in the error box, then 2). Needs the QApplication.
-std::optional<int> enterStationFolder(const Options& options);
+// message on stderr and in the error box, then 2). A chosen folder with no
+// lesson in it is said, with the choice to choose again. Needs the
+// QApplication.
+struct FolderDialogs {
+    // The folder dialog: the folder chosen, empty when cancelled.
+    std::function<QString()> choose;
+    // A chosen folder holds no lesson: true to choose again, false to open
+    // it all the same.
+    std::function<bool()> chooseAgain;
+};
+FolderDialogs desktopFolderDialogs();
+std::optional<int> enterStationFolder(const Options& options,
+                                      const FolderDialogs& dialogs = desktopFolderDialogs());
 
 } // namespace app

@@ -5,6 +5,8 @@
 #include "content/Catalogue.h"
 
 #include "player/PlayerForm.h"
+#include "player/StationPages.h"
+#include "player/ViewerPage.h"
 #include "widgets/ListBox.h"
 
 void TPlayerForm::buildCatalogue() {
@@ -15,4 +17,11 @@ void TPlayerForm::buildCatalogue() {
         ListeD->addItem(album.folder);
         ListeTitres->addItem(album.title);
     }
+    if (!albums_.empty()) return;
+    // A folder with no lesson (a stick instead of the course folder on it):
+    // the pupil reads so in the page area, or at its foot under a home page.
+    if (PageAccueil.isEmpty())
+        viewerPage()->setHtml(player::emptyFolderHtml(RepBase));
+    else
+        Q_EMIT viewerPage()->notice(QString::fromUtf16(player::kEmptyFolderHeading));
 }

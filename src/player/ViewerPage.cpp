@@ -3,7 +3,9 @@
 
 #include "player/ViewerPage.h"
 
+#include "content/Paths.h"
 #include "player/CourseBounds.h"
+#include "player/StationPages.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -147,6 +149,15 @@ QWebEnginePage* ViewerPage::createWindow(WebWindowType /*type*/) {
 bool ViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     using Reach = player::CourseBounds::Reach;
     const Reach reach = bounds_->reach(url);
+    if (reach == Reach::Load && isMainFrame && url.isLocalFile() &&
+        !content::isFile(url.toLocalFile())) {
+        // A course page that is not on the disk: the station's own page in
+        // its place, not the engine's English error page. Shown after this
+        // request has been turned down.
+        QTimer::singleShot(
+            0, this, [this, path = url.toLocalFile()] { setHtml(player::missingPageHtml(path)); });
+        return false;
+    }
     if (reach == Reach::Load)
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     // Only a mail link to a plain address reaches another program, as the

@@ -150,6 +150,59 @@ private Q_SLOTS:
         QCOMPARE(content::currentFolder(), dir.path() + u'/'); // unchanged
         ui::setErrorPresenter({});
     }
+
+    // --choose-folder on a folder with no lesson: said, and chosen again
+    // until the pupil picks a course, cancels, or opens it all the same.
+    void chooseAgainWhenNoLesson_data() {
+        QTest::addColumn<QStringList>("chosen"); // folder names; "" cancels
+        QTest::addColumn<QList<bool>>("again");  // the answers to "choose again"
+        QTest::addColumn<int>("status");         // -1: the station starts
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("a course") << QStringList{u"course"_qs} << QList<bool>{} << -1
+                                  << u"course"_qs << 0;
+        QTest::newRow("the stick, then the course") << QStringList{u"stick"_qs, u"course"_qs}
+                                                    << QList<bool>{true} << -1 << u"course"_qs << 1;
+        QTest::newRow("the stick, opened all the same")
+            << QStringList{u"stick"_qs} << QList<bool>{false} << -1 << u"stick"_qs << 1;
+        QTest::newRow("the stick, then cancelled")
+            << QStringList{u"stick"_qs, QString()} << QList<bool>{true} << int(app::kExitOk)
+            << u"stick"_qs << 1;
+        QTest::newRow("cancelled at once")
+            << QStringList{QString()} << QList<bool>{} << int(app::kExitOk) << QString() << 0;
+    }
+    void chooseAgainWhenNoLesson() {
+        QFETCH(QStringList, chosen);
+        QFETCH(QList<bool>, again);
+        QFETCH(int, status);
+        QFETCH(QString, entered);
+        QFETCH(int, asked);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("course/01 One")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("stick/photos")));
+        QFile mp3(dir.filePath(QStringLiteral("course/01 One/one.mp3")));
+        QVERIFY(mp3.open(QIODevice::WriteOnly));
+        mp3.write("x");
+        mp3.close();
+        const QString before = QDir::currentPath();
+        int choices = 0;
+        int questions = 0;
+        app::FolderDialogs dialogs;
+        dialogs.choose = [&] {
+            const QString name = chosen.value(choices++);
+            return name.isEmpty() ? QString() : dir.filePath(name);
+        };
+        dialogs.chooseAgain = [&] { return again.value(questions++); };
+        app::Options o;
+        o.mode = app::Options::Mode::ChooseFolder;
+        const std::optional<int> result = app::enterStationFolder(o, dialogs);
+        const QString now = content::currentFolder();
+        QDir::setCurrent(before);
+        QCOMPARE(result.value_or(-1), status);
+        QCOMPARE(choices, int(chosen.size()));
+        QCOMPARE(questions, asked);
+        if (!entered.isEmpty()) QCOMPARE(now, dir.filePath(entered) + u'/');
+    }
 };
 
 QTEST_MAIN(TestCommandLine)

@@ -8,6 +8,7 @@
 #include "player/CourseBounds.h"
 #include "player/PageNotice.h"
 #include "player/PageRendering.h"
+#include "player/StationPages.h"
 #include "ui/ErrorBox.h"
 #include "widgets/ListBox.h"
 #include "widgets/SpeedButton.h"
@@ -86,6 +87,14 @@ class TestDocumentPanel : public QObject {
 
     // Content with pages of distinct text; `ini` is the settings file.
     void makeContent(const QByteArray& ini) { writeFile(root_, QStringLiteral("lurn.ini"), ini); }
+    // What the station's page for a missing page reads.
+    static QString missingText(const char* name) {
+        return QStringLiteral("Cette page n'est pas dans le cours. Tu peux quand même écouter le "
+                              "son. Choisis une autre page, ou préviens ton professeur. Page "
+                              "cherchée : %1")
+            .arg(QLatin1String(name));
+    }
+    static QString missingText(const QString& name) { return missingText(qPrintable(name)); }
     QString path(const char* name) const { return root_ + QLatin1Char('/') + QLatin1String(name); }
 
 private Q_SLOTS:
@@ -214,8 +223,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("named, Windows spelling")
             << QByteArray("[General]\npage_infos=PAGES\\Infos.HTM\n") << QStringLiteral("INFOS");
-        QTest::newRow("missing page: the viewer's own error page")
-            << QByteArray("[General]\npage_infos=nowhere.htm\n") << QString();
+        QTest::newRow("missing page: the station's own page")
+            << QByteArray("[General]\npage_infos=nowhere.htm\n") << missingText("nowhere.htm");
     }
     void informationPage() {
         QFETCH(QByteArray, ini);
@@ -230,6 +239,64 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(shownText(findControl<QWebEngineView>(*s.form, "WB")), text,
                                       kPageWait);
         QVERIFY(s.form->articlePage().isEmpty());
+        QVERIFY(errors_.isEmpty());
+    }
+
+    // A page that is not on the disk, however it is asked for, shows the
+    // station's own page in French, with its file name and no path; back
+    // leaves it.
+    void missingPages_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("home page at start")
+            << QByteArray("[General]\npage_accueil=absent.htm\n") << QString() << u"absent.htm"_qs;
+        QTest::newRow("jacket page")
+            << QByteArray("[General]\npage_jaquette=gone.htm\n") << u"jacket"_qs << u"gone.htm"_qs;
+        QTest::newRow("a link of a page")
+            << QByteArray("[General]\npage_accueil=home.htm\n") << u"link"_qs << u"lost.htm"_qs;
+    }
+    void missingPages() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, gesture);
+        QFETCH(QString, name);
+        writeFile(root_, QStringLiteral("links.htm"),
+                  page("LINKS", "<a id='lost' href='lost.htm'>lost</a>"));
+        makeContent(ini);
+        const Station s = startStationIn(root_);
+        auto* view = findControl<QWebEngineView>(*s.form, "WB");
+        if (gesture == u"jacket") {
+            s.form->AfficherPage(path("home.htm"));
+            QTRY_COMPARE_WITH_TIMEOUT(shownText(view), QStringLiteral("HOME infosjacketmail"),
+                                      kPageWait);
+            s.form->BjClick();
+        } else if (gesture == u"link") {
+            s.form->AfficherPage(path("links.htm"));
+            QTRY_COMPARE_WITH_TIMEOUT(shownText(view), QStringLiteral("LINKS lost"), kPageWait);
+            runScript(view, QStringLiteral("document.getElementById('lost').click()"));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(view), missingText(name), kPageWait);
+        QVERIFY(!shownText(view).contains(root_));
+        QVERIFY(errors_.isEmpty());
+        if (gesture.isEmpty()) return;
+        // Back returns to the page before, and stays there.
+        s.form->SpeedButton2Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!shownText(view).startsWith(u"Cette page"), kPageWait);
+        QTest::qWait(300);
+        QVERIFY(!shownText(view).startsWith(u"Cette page"));
+    }
+
+    // A folder with no lesson in it says so in the page area, by the folder's
+    // name and not its path.
+    void aFolderWithNoLesson() {
+        QTemporaryDir stick;
+        writeFile(stick.path(), QStringLiteral("photos/note.txt"), "x");
+        const Station s = startStationIn(stick.path());
+        auto* view = findControl<QWebEngineView>(*s.form, "WB");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            shownText(view).startsWith(QString::fromUtf16(player::kEmptyFolderHeading)), kPageWait);
+        QVERIFY(shownText(view).endsWith(QDir(stick.path()).dirName()));
+        QVERIFY(!shownText(view).contains(stick.path()));
         QVERIFY(errors_.isEmpty());
     }
 
