@@ -86,15 +86,19 @@ void TPlayerForm::buildToolBar() {
     LecturePiste->setToolTip(hintWithKey(LecturePiste->toolTip(), KeyAction::PlayPause));
     ArretPiste->setToolTip(hintWithKey(ArretPiste->toolTip(), KeyAction::Stop));
 
-    // The wait after a sentence, filling under play and stop.
-    repeatMark =
-        place<widgets::FillMark>(Panel3, QStringLiteral("repeatMark"), LecturePiste->x(),
-                                 LecturePiste->y() + LecturePiste->height(),
-                                 ArretPiste->x() + ArretPiste->width() - LecturePiste->x(), 3);
+    // The wait after a sentence, and the microphone's level while recording:
+    // over the list's heading, left of play and stop, while they last (the
+    // heading is back when they end). Tall enough to read at 800x600.
+    const QRect over(Label6->x() - 3, Label6->y() + 1, LecturePiste->x() - 4 - (Label6->x() - 3),
+                     22);
+    repeatMark = place<widgets::FillMark>(Panel3, QStringLiteral("repeatMark"), over.x(), over.y(),
+                                          over.width(), over.height());
+    repeatMark->setCaption(QStringLiteral("À toi !"), QColor(128, 0, 0));
     repeatMark->setToolTip(QStringLiteral("Répète la phrase"));
     repeatMark->hide();
-    voiceLevel = place<widgets::FillMark>(Panel3, QStringLiteral("voiceLevel"), repeatMark->x(),
-                                          repeatMark->y(), repeatMark->width(), 3);
+    voiceLevel = place<widgets::FillMark>(Panel3, QStringLiteral("voiceLevel"), over.x(), over.y(),
+                                          over.width(), over.height());
+    voiceLevel->setCaption(QStringLiteral("Micro"), QColor(128, 0, 0));
     voiceLevel->setFillColor(QColor(200, 0, 0));
     voiceLevel->setToolTip(QStringLiteral("Niveau du micro"));
     voiceLevel->setAccessibleName(voiceLevel->toolTip());

@@ -219,6 +219,45 @@ private Q_SLOTS:
     }
 
     // At the end of a sentence playback pauses by itself, for 1.5 times its
+    // The wait and the microphone's level are plain to see on the smallest
+    // screens: "À toi !" and a bar of more than 6 pixels, over the list's
+    // heading, clear of play, stop and the list.
+    void waitAndLevelArePlain_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("800x600") << QSize(800, 600);
+    }
+    void waitAndLevelArePlain() {
+        QFETCH(QSize, screen);
+        const Station s = startStationIn(folder_.filePath(QStringLiteral("plain")), screen);
+        s.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.form.get(), 5000));
+        const QWidget* play = findControl<widgets::SpeedButton>(*s.form, "LecturePiste");
+        const QWidget* stop = findControl<widgets::SpeedButton>(*s.form, "ArretPiste");
+        const QWidget* list = findControl<widgets::ListBox>(*s.form, "ListeTitres");
+        for (const char* name : {"repeatMark", "voiceLevel"}) {
+            auto* mark = findControl<widgets::FillMark>(*s.form, name);
+            QVERIFY(!mark->caption().isEmpty());
+            QVERIFY2(mark->height() >= widgets::FillMark::kCaptionedBarHeight, name);
+            QVERIFY(widgets::FillMark::kCaptionedBarHeight >= 6);
+            QVERIFY(
+                s.form->rect().contains(QRect(mark->mapTo(s.form.get(), QPoint()), mark->size())));
+            for (const QWidget* control : {play, stop, list})
+                QVERIFY2(!mark->geometry().intersects(control->geometry()), name);
+        }
+        QCOMPARE(findControl<widgets::FillMark>(*s.form, "repeatMark")->caption(), u"À toi !"_qs);
+        // Shown, it paints its caption's colour where the heading was.
+        auto* wait = findControl<widgets::FillMark>(*s.form, "repeatMark");
+        wait->setFraction(0.5);
+        wait->show();
+        const QImage shot = wait->grab().toImage();
+        bool captionPainted = false;
+        for (int x = 0; x < shot.width() / 3 && !captionPainted; ++x)
+            for (int y = 0; y < shot.height() && !captionPainted; ++y)
+                captionPainted = shot.pixelColor(x, y) == QColor(128, 0, 0);
+        QVERIFY(captionPainted);
+    }
+
     // length (at least 1.5 s), showing the wait, then goes on.
     void pauseAfterEachSentence() {
         const Station s = playing(0.1, {0, at(0.6), at(5)});

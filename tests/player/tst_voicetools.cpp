@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 using player::KeyAction;
@@ -182,6 +183,17 @@ private Q_SLOTS:
         QVERIFY(!findControl<widgets::SpeedButton>(f, "recordButton")->isEnabled());
         QCOMPARE(findControl<widgets::SpeedButton>(f, "recordButton")->toolTip(),
                  QStringLiteral("Aucun micro"));
+        // The pointer resting on the greyed button shows that hint (in an
+        // active window: an inactive one shows no hint at all).
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f, 5000));
+        auto* record = findControl<widgets::SpeedButton>(f, "recordButton");
+        QVERIFY(record->isVisible());
+        QApplication::setActiveWindow(&f);
+        QTest::mouseMove(&f, QPoint(2, 2));
+        QTest::mouseMove(record, record->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("Aucun micro"), 5000);
+        QToolTip::hideText();
         Q_EMIT v.mic->NotifyMicrophone(true);
         QVERIFY(findControl<widgets::SpeedButton>(f, "recordButton")->isEnabled());
         QCOMPARE(findControl<widgets::SpeedButton>(f, "recordButton")->toolTip(),
