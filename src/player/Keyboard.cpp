@@ -68,6 +68,8 @@ void TPlayerForm::stationKey(KeyAction action) {
         return listening_->hearVoice();
     case KeyAction::Compare:
         return listening_->compareVoice();
+    case KeyAction::Dictation:
+        return toggleDictation();
     case KeyAction::VolumeUp:
     case KeyAction::VolumeDown:
         // The bar sends the volume as when dragged.

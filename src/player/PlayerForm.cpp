@@ -7,7 +7,9 @@
 #include "audio/AudioPlayer.h"
 #include "audio/AudioRecorder.h"
 #include "content/Paths.h"
+#include "learner/DictationSession.h"
 #include "player/CourseBounds.h"
+#include "player/DictationPanel.h"
 #include "player/ViewerPage.h"
 #include "ui/ErrorBox.h"
 #include "widgets/ListBox.h"
@@ -33,6 +35,7 @@ TPlayerForm::TPlayerForm(std::unique_ptr<audio::AudioPlayer> player)
     bindListening();
     bindLearnerTools();
     bindVoice();
+    buildDictation();
     installKeys();
 }
 

@@ -45,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QDialog;
 class QTimer;
@@ -81,8 +82,12 @@ class TSlider;
 // The station's full-screen main window: listening panel, album panel,
 // document viewer and its button bar. Controls are placed at the exact pixel
 // geometry of the design, then laid out for the screen by FormCreate.
+namespace learner {
+class DictationSession;
+}
 namespace player {
 enum class KeyAction;
+class DictationPanel;
 class CourseBounds;
 class KeyRouter;
 class Transcript;
@@ -186,6 +191,9 @@ public:
     bool toolsEnabled() const;
     void setToolsEnabled(bool on);
 
+    // True while the pupil does a dictation (key D, the "Dictée" button).
+    bool dictationOn() const;
+
     // Plays from `ms` of the recording: a seek while playing; paused, it
     // plays on from there; stopped, the selected album opens and plays from
     // there.
@@ -261,6 +269,14 @@ private:
     void showLoopMarks(std::optional<double> a, std::optional<double> b, bool on);
     void showWaiting(bool waiting, double fraction);
     void selectAlbumOfPage(const QUrl& url);
+    // The dictation (DictationTools.cpp).
+    void buildDictation();
+    void toggleDictation();
+    void beginDictation();
+    void playDictationSentence();
+    void checkDictation(const QString& typed);
+    void nextDictationSentence();
+    void leaveDictation();
     // The pupil's voice (VoiceTools.cpp).
     void bindVoice();
     void showVoiceButtons();
@@ -359,6 +375,14 @@ private:
     widgets::FillMark* voiceLevel = nullptr;
     // A and B of the loop on the position slider's track.
     widgets::TrackMarks* loopMarks = nullptr;
+    // The dictation: its button after the voice group, its strip over the
+    // foot of the page area, the sentences, and where listening stood.
+    widgets::SpeedButton* dictationButton_ = nullptr;
+    player::DictationPanel* dictationPanel_ = nullptr;
+    std::unique_ptr<learner::DictationSession> dictation_;
+    std::pair<qint64, bool> dictationReturn_{0, false};
+    bool dictationOffered_ = false;
+    bool dictationWaiting_ = false;
 
     // Declared first: they outlive the controller that uses them.
     std::unique_ptr<audio::AudioPlayer> player_;

@@ -9,6 +9,7 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace player {
@@ -56,6 +57,7 @@ const std::vector<StationKey>& stationKeys() {
         {Qt::Key_R, kNone, KeyAction::Record, u"R", true, false},
         {Qt::Key_V, kNone, KeyAction::HearVoice, u"V", true, false},
         {Qt::Key_C, kNone, KeyAction::Compare, u"C", true, false},
+        {Qt::Key_D, kNone, KeyAction::Dictation, u"D", true, false},
         {Qt::Key_Up, kCtrl, KeyAction::VolumeUp, u"Ctrl+Haut", false, true},
         {Qt::Key_Down, kCtrl, KeyAction::VolumeDown, u"Ctrl+Bas", false, true},
         {Qt::Key_Up, kNone, KeyAction::ListUp, u"Haut", false, true},
@@ -106,6 +108,8 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const std::optional<KeyAction> action = keyAction(key, tools_);
     if (!action) return false;
+    // A text field of the window (the dictation's) keeps every key typed in it.
+    if (qobject_cast<QLineEdit*>(widget)) return false;
     // Typing in a field of the page: the page's. The view hands the keys its
     // page did not use to its parent, so the focus tells, not the receiver.
     const bool inPage = within(widget, page_) || within(QApplication::focusWidget(), page_);

@@ -30,6 +30,7 @@ enum class KeyAction {
     Record,      // a learner tool: record the pupil's voice, or stop
     HearVoice,   // a learner tool: play the last recording
     Compare,     // a learner tool: the model sentence, then the recording
+    Dictation,   // a learner tool: a dictation of the album's sentences, or leave it
     VolumeUp,    // the volume bar, 5 up
     VolumeDown,
     ListUp, // the album list's selection, as its own keys move it

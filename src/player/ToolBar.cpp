@@ -71,6 +71,16 @@ void TPlayerForm::buildToolBar() {
                         KeyAction::HearVoice);
     compareButton =
         tool("compareButton", QStringLiteral("Comparer"), "tool_compare", KeyAction::Compare);
+    dictationButton_ =
+        place<widgets::SpeedButton>(Panel2, QStringLiteral("dictationButton"), 0, 1, 52, 25);
+    dictationButton_->setText(QStringLiteral("Dictée"));
+    dictationButton_->setToolTip(hintWithKey(QStringLiteral("Dictée"), KeyAction::Dictation));
+    dictationButton_->setCheckable(true);
+    dictationButton_->hide();
+    connect(dictationButton_, &QAbstractButton::clicked, this, [this] {
+        ui::guarded([this] { stationKey(KeyAction::Dictation); });
+        dictationButton_->setChecked(dictationOn());
+    });
     // They show their state as pressed; a click runs the key, which sets it.
     for (widgets::SpeedButton* b : {repeatButton, loopButton}) {
         b->setCheckable(true);
@@ -132,6 +142,11 @@ void TPlayerForm::layoutToolBar() {
     const bool voiceShown = shown && recorder_ && end + kMargin <= limit;
     for (QWidget* w : voice)
         w->setVisible(voiceShown);
+    // The dictation after them, when the album's cues carry text.
+    const int dictationAt = voiceShown ? end : x;
+    dictationButton_->move(dictationAt, dictationButton_->y());
+    dictationButton_->setVisible(shown && dictationOffered_ &&
+                                 dictationAt + dictationButton_->width() + kMargin <= limit);
 }
 
 void TPlayerForm::setToolsEnabled(bool on) {

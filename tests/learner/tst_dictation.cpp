@@ -5,6 +5,7 @@
 // and how the typed words are matched to the text's.
 
 #include "learner/Dictation.h"
+#include "learner/DictationSession.h"
 
 #include <QtTest>
 
@@ -99,6 +100,52 @@ private Q_SLOTS:
         const learner::DictationCheck result =
             learner::checkDictation(text("The cat's big, isn't it?"), text("the cats bag it"));
         QCOMPARE(result.missed(), (QStringList{text("big,"), text("isn't")}));
+    }
+
+    // A whole dictation: sentences in order, a check that can be made again,
+    // the tally of faultless sentences and the words most often missed.
+    void aWholeDictation() {
+        learner::DictationSession session({{0, 1000, QStringLiteral("The cat sat.")},
+                                           {1000, 1500, QStringLiteral("  ")},
+                                           {1500, 3000, QStringLiteral("The dog sat.")},
+                                           {3000, 4000, QStringLiteral("A cat ran.")}});
+        QCOMPARE(session.count(), 3); // the line with no word is left out
+        QCOMPARE(session.current().startMs, qint64(0));
+        QVERIFY(!session.checked());
+        QVERIFY(!session.check(QStringLiteral("the cat sad")).faultless());
+        QVERIFY(session.check(QStringLiteral("The cat sat")).faultless()); // checked again
+        session.next();
+        QCOMPARE(session.current().text, QStringLiteral("The dog sat."));
+        session.check(QStringLiteral("the dog"));
+        session.next();
+        session.check(QStringLiteral("a cap ran"));
+        session.next();
+        QVERIFY(session.done());
+        QCOMPARE(session.faultless(), 1);
+        QCOMPARE(session.mostMissed(5),
+                 (QStringList{QStringLiteral("sat"), QStringLiteral("cat")}));
+        QCOMPARE(session.mostMissed(1), QStringList{QStringLiteral("sat")});
+        // Gone past without a check: no fault counted, no sentence faultless.
+        learner::DictationSession skipped({{0, 1000, QStringLiteral("Hello.")}});
+        skipped.next();
+        QVERIFY(skipped.done());
+        QCOMPARE(skipped.faultless(), 0);
+        QVERIFY(skipped.mostMissed(3).isEmpty());
+    }
+
+    void score_data() {
+        QTest::addColumn<int>("faultless");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("12 of 15") << 12 << 15 << QStringLiteral("12 phrases sur 15 sans faute");
+        QTest::newRow("one") << 1 << 1 << QStringLiteral("1 phrase sur 1 sans faute");
+        QTest::newRow("none") << 0 << 4 << QStringLiteral("0 phrase sur 4 sans faute");
+    }
+    void score() {
+        QFETCH(int, faultless);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(learner::dictationScore(faultless, count), text);
     }
 };
 

@@ -201,6 +201,38 @@ private Q_SLOTS:
         QCOMPARE(listening.state(), PlayState::Paused);
         QVERIFY_THROWS_EXCEPTION(audio::AudioError, listening.playPause(album("One")));
     }
+
+    // A span (a dictation's sentence): from its start, paused at its end,
+    // told once; a gesture ends it without that pause.
+    void playSpan() {
+        Rig rig;
+        reach(rig, 2);
+        QVERIFY(!rig.listening.playSpan(1000, 2000)); // no position yet: no rate
+        rig.heard(0, qint64(10) * kRate);
+        QSignalSpy ended(&rig.listening, &ListeningController::spanEnded);
+        rig.log().clear();
+        QVERIFY(rig.listening.playSpan(1000, 2000));
+        QCOMPARE(rig.log(), (QStringList{u"InputSeek(44100,441000)"_qs, u"Play"_qs}));
+        QCOMPARE(rig.listening.state(), PlayState::Playing);
+        rig.heard(kRate * 3 / 2, qint64(10) * kRate);
+        QCOMPARE(ended.size(), 0);
+        rig.heard(kRate * 2, qint64(10) * kRate);
+        QCOMPARE(rig.log().last(), u"Pause"_qs);
+        QCOMPARE(rig.listening.state(), PlayState::Paused);
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!rig.listening.playingSpan());
+        // Play pressed during a span: it plays on, with no pause at the end.
+        rig.listening.playSpan(1000, 2000);
+        rig.listening.playPause(album("One")); // pauses, as play/pause does
+        rig.listening.playPause(album("One"));
+        rig.log().clear();
+        rig.heard(kRate * 2, qint64(10) * kRate);
+        QVERIFY(rig.log().isEmpty());
+        QCOMPARE(ended.size(), 2);
+        // Back where the pupil was: paused at 5 s.
+        rig.listening.resumeAt(kRate * 5, false);
+        QCOMPARE(rig.log(), (QStringList{u"InputSeek(220500,441000)"_qs, u"Pause"_qs}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestListeningController)

@@ -61,6 +61,8 @@ void ListeningController::samplePosition(qint64 sample, qint64 length, int rate)
         showLoop();
     }
     Q_EMIT positionChanged(sample, length, rate);
+    if (spanEnd_ && EtatLecture == PlayState::Playing && sample >= *spanEnd_) return endSpan(true);
+    if (spanEnd_) return;
     if (!toolsEnabled_ || EtatLecture != PlayState::Playing || SliderHeld || repeatWaiting_) return;
     // A comparison plays its model alone: no loop, no pause after it.
     if (compare_ != CompareStage::None) return comparePosition(sample);
@@ -69,6 +71,42 @@ void ListeningController::samplePosition(qint64 sample, qint64 length, int rate)
     const int heardRate = sampleRate_ * speedPercent_ / 100;
     if (const auto pause = repeat_.onPosition(sample, sentences_, heardRate))
         startRepeatWait(*pause);
+}
+
+bool ListeningController::playSpan(qint64 startMs, qint64 endMs) {
+    if (EtatLecture == PlayState::Stopped || sampleRate_ <= 0 || length_ <= 0) return false;
+    interruptVoice();
+    if (repeatWaiting_) endRepeatWait(false);
+    seekToSample(std::max<qint64>(0, startMs) * sampleRate_ / 1000);
+    spanEnd_ = std::min(length_, std::max<qint64>(0, endMs) * sampleRate_ / 1000);
+    recovery_ = Recovery::None;
+    openRefused_ = false;
+    XaudioPlayer.Play();
+    setState(PlayState::Playing);
+    return true;
+}
+
+void ListeningController::resumeAt(qint64 sample, bool play) {
+    endSpan(true);
+    if (EtatLecture == PlayState::Stopped) return;
+    seekToSample(sample);
+    if (play && EtatLecture == PlayState::Paused) {
+        XaudioPlayer.Play();
+        setState(PlayState::Playing);
+    } else if (!play && EtatLecture == PlayState::Playing) {
+        XaudioPlayer.Pause();
+        setState(PlayState::Paused);
+    }
+}
+
+void ListeningController::endSpan(bool pause) {
+    if (!spanEnd_) return;
+    spanEnd_.reset();
+    if (pause && EtatLecture == PlayState::Playing) {
+        XaudioPlayer.Pause();
+        setState(PlayState::Paused);
+    }
+    Q_EMIT spanEnded();
 }
 
 void ListeningController::seekToSample(qint64 sample) {

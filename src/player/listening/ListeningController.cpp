@@ -100,6 +100,7 @@ void ListeningController::openAlbum(const content::Album& album) {
 }
 
 void ListeningController::chooseAlbum(const content::Album& album) {
+    endSpan(false);
     interruptVoice();
     if (repeatWaiting_) endRepeatWait(false);
     if (EtatLecture != PlayState::Stopped) {
@@ -115,6 +116,7 @@ void ListeningController::chooseAlbum(const content::Album& album) {
 }
 
 void ListeningController::playPause(const content::Album& album) {
+    endSpan(false);
     interruptVoice();
     // Waiting after a sentence for the pupil to repeat it: play goes on now.
     if (repeatWaiting_) return endRepeatWait(true);
@@ -146,6 +148,7 @@ void ListeningController::playPause(const content::Album& album) {
 }
 
 void ListeningController::stop() {
+    endSpan(false);
     interruptVoice();
     if (repeatWaiting_) endRepeatWait(false);
     recovery_ = Recovery::None;
@@ -198,6 +201,7 @@ void ListeningController::playerState(PlayerState state) {
             recovery_ = Recovery::Resume;
         break;
     }
+    if (state == PlayerState::EndOfStream || state == PlayerState::Stopped) endSpan(false);
     if (state == PlayerState::EndOfStream && compare_ == CompareStage::Model) {
         // The model of a comparison was the title's last sentence.
         comparePosition(length_);

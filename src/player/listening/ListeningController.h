@@ -92,6 +92,16 @@ public:
     void sentenceStep(bool forward);
     void toggleRepeatPause();
     void pressLoop();
+    // Plays [startMs, endMs) of the open title at the speed chosen, then
+    // pauses there and says so (a dictation's sentence). False when no title
+    // is open or its rate is not known yet. Any other gesture ends it.
+    bool playSpan(qint64 startMs, qint64 endMs);
+    bool playingSpan() const { return spanEnd_.has_value(); }
+    // Ends a span now, paused where it is.
+    void stopSpan() { endSpan(true); }
+    // Back to `sample` of the open title, playing or paused as asked (where
+    // the pupil was before a dictation).
+    void resumeAt(qint64 sample, bool play);
     // The pupil's voice.
     void toggleRecording();
     void hearVoice();
@@ -142,6 +152,8 @@ Q_SIGNALS:
     void recordingChanged(bool on);
     // How loud the microphone hears while recording, 0 to 1 on a decibel scale.
     void voiceLevelChanged(double fraction);
+    // A span played by playSpan reached its end (or the title's).
+    void spanEnded();
     // The player refused a command: the message and the refusal's code.
     void refused(const QString& message, int code);
     // Answering an event of the player failed: the text for the pupil.
@@ -171,6 +183,8 @@ private:
     void tickRepeatWait();
     // Ends a pause after a sentence; `resume` plays on (the wait ran out).
     void endRepeatWait(bool resume);
+    // Ends a span of playSpan; `pause` pauses where it ended.
+    void endSpan(bool pause);
 
     // The pupil's voice (VoiceControl.cpp).
     void bindRecorder();
@@ -197,6 +211,8 @@ private:
     bool openRefused_ = false;
     // Where the title being opened starts playing, in ms (a cue clicked).
     std::optional<qint64> startAtMs_;
+    // Where the span being played stops, in samples.
+    std::optional<qint64> spanEnd_;
 
     int speedPercent_ = 100;
     bool toolsEnabled_ = true;
