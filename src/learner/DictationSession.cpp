@@ -7,10 +7,7 @@
 
 namespace learner {
 
-namespace {
-
-// A word without the punctuation written around it: "mat." shows as "mat".
-QString bare(const QString& word) {
+QString bareWord(const QString& word) {
     qsizetype from = 0;
     qsizetype to = word.size();
     while (from < to && !word[from].isLetterOrNumber())
@@ -19,8 +16,6 @@ QString bare(const QString& word) {
         --to;
     return word.mid(from, to - from);
 }
-
-} // namespace
 
 DictationSession::DictationSession(std::vector<DictationLine> lines) {
     for (DictationLine& line : lines) {
@@ -43,7 +38,7 @@ void DictationSession::next() {
             auto it = std::find_if(missed_.begin(), missed_.end(),
                                    [&key](const Missed& m) { return m.key == key; });
             if (it == missed_.end())
-                missed_.push_back({bare(word), key, 1});
+                missed_.push_back({bareWord(word), key, 1});
             else
                 ++it->times;
         }

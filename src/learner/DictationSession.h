@@ -58,6 +58,9 @@ private:
     std::vector<Missed> missed_;
 };
 
+// A word without the punctuation written around it: "mat." gives "mat".
+QString bareWord(const QString& word);
+
 // "12 phrases sur 15 sans faute" (one phrase: "1 phrase sur 1 sans faute").
 QString dictationScore(int faultless, int count);
 

@@ -50,7 +50,9 @@ QString checkHtml(const learner::DictationCheck& check) {
 
 QString checkSpoken(const learner::DictationCheck& check) {
     if (check.faultless()) return QStringLiteral("Bravo, sans faute !");
-    const QStringList missed = check.missed();
+    QStringList missed;
+    for (const QString& word : check.missed())
+        missed << learner::bareWord(word);
     if (missed.isEmpty()) return QStringLiteral("Presque : des mots en trop.");
     return QStringLiteral("À revoir : %1.").arg(missed.join(QStringLiteral(", ")));
 }

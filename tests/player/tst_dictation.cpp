@@ -147,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(result(s).contains(QStringLiteral("line-through\">sad")));
         QVERIFY(result(s).contains(QStringLiteral("font-weight:bold\">sat.")));
         QCOMPARE(findControl<QLabel>(f, "dictationResult")->accessibleName(),
-                 QStringLiteral("À revoir : sat.."));
+                 QStringLiteral("À revoir : sat."));
 
         // Ctrl+Espace: the sentence again.
         QTest::keyClick(field, Qt::Key_Space, Qt::ControlModifier);

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The dictation on the real station: on an Xvfb screen, in a D-Bus session
+# with the accessibility bus on, dictation.py clicks the demo's first lesson,
+# presses D, types with xdotool, checks the marks' colours on the screen and
+# reads the score line from the AT-SPI tree.
+# Usage: dictation.sh <vellacor> <content folder> <work folder>
+set -euo pipefail
+program=$(realpath "$1")
+content=$(realpath "$2")
+work=$3
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+export XDG_RUNTIME_DIR=$(mktemp -d)
+export MESA_SHADER_CACHE_DISABLE=true QT_QPA_PLATFORM=xcb
+# As root the web engine's sandbox cannot start (the program never sets this).
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
+. "$here/headless.sh"
+bus_pid=''
+cleanup() {
+  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
+  stop_headless
+  rm -rf "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+start_xvfb "$work" 120
+start_pulse "$work/pulse" 120
+# A session bus of our own; the accessibility bus is started on demand by it.
+timeout 120 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
+bus_pid=$!
+for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
+[ -s "$work/bus" ] || { echo "no session bus"; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+# Debian's own Python, which has the packaged bindings (python3-pyatspi).
+timeout 90 /usr/bin/python3 "$here/dictation.py" "$program" "$content" "$work" || {
+  status=$?
+  # What the screen was then, for a failure to reach it.
+  echo "DISPLAY=$DISPLAY; screen server $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo gone);" \
+    "$(xdpyinfo >/dev/null 2>&1 && echo reachable || echo unreachable); sockets: $(ls /tmp/.X11-unix 2>&1 | xargs);" \
+    "locks: $(ls -a /tmp | grep -E '^\.X[0-9]+-lock$' | xargs); servers: $(pgrep -a Xvfb | xargs)"
+  exit "$status"
+}
