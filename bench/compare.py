@@ -37,6 +37,12 @@ compare.py seek RAW TIMEOUT -- COMMAND...
     off the old tone's course, or after it, when the old tone gave way to
     silence ("silence_ms" says how long), the first loud one. "timeout" when
     nothing changed (a jump by a whole number of periods cannot be heard).
+compare.py quit PID WINDOW TIMEOUT -- COMMAND...
+    PID is the station, WINDOW its main window. Runs COMMAND (the click on
+    the quit button) and, from the moment it returned, prints "window_ms"
+    (the window unmapped or gone: the end of its fade-out), "process_ms"
+    (PID ended), "after_fade_ms" (the one less the other) and "tree_ms"
+    (every process it had started ended too); "timeout" after TIMEOUT s.
 compare.py load-table RESULTS
     RESULTS holds lines "round load program figure value" from
     run-load-bench.sh; prints its two tables.
@@ -370,11 +376,59 @@ def seek(raw, timeout, command):
         time.sleep(0.05)
 
 
+def ended(pid):
+    """A process gone, or ended and not yet reaped by its parent."""
+    try:
+        with open(f'/proc/{pid}/stat') as f:
+            return f.read().rsplit(')', 1)[1].split()[0] in ('Z', 'X')
+    except (OSError, IndexError):
+        return True
+
+
+def mapped(window):
+    result = subprocess.run(['xwininfo', '-id', window], capture_output=True, text=True)
+    return result.returncode == 0 and 'IsViewable' in result.stdout
+
+
+def quit_times(pid, window, timeout, command):
+    family = tree(pid)
+    print(f'processes {len(family)}', flush=True)
+    subprocess.run(command, check=True, stdout=sys.stderr)
+    start = time.monotonic()
+    deadline = start + timeout
+    times = {}
+    while time.monotonic() < deadline:
+        now = time.monotonic()
+        if 'window' not in times and not mapped(window):
+            times['window'] = now
+        if 'process' not in times and ended(pid):
+            times['process'] = now
+            times.setdefault('window', now)
+        if all(ended(p) for p in family):
+            times['tree'] = now
+            break
+        time.sleep(0.001)
+    for key in ('window', 'process', 'tree'):
+        if key in times:
+            print(f'{key}_ms {(times[key] - start) * 1000:.0f}')
+    if 'window' in times and 'process' in times:
+        print(f'after_fade_ms {(times["process"] - times["window"]) * 1000:.0f}')
+    if 'tree' not in times:
+        left = ', '.join(f'{p} {name(p)}' for p in family if not ended(p))
+        print(f'timeout; still running: {left}', flush=True)
+        return 1
+    return 0
+
+
 # The loads and gestures of run-load-bench.sh, in the order of its tables.
 LOADS = {'loops': '16 busy loops', 'build': 'a build, -j 4', 'idle': 'idle'}
 GESTURES = [('station', 'first_sound_ms', 'station: first sound after the press on the title'),
             ('station', 'resume_ms', 'station: resume after a 1 s pause'),
             ('station', 'seek_ms', 'station: seek (thumb dragged and released)'),
+            ('station', 'sentence_ms', 'station: next sentence (Ctrl+Right while playing)'),
+            ('station', 'quit_after_fade_ms', 'station: quit, end of the fade-out to the end of the process'),
+            ('station', 'quit_tree_ms', 'station: quit, button to the end of every process (fade included)'),
+            ('station', 'cpu_idle_percent', 'station: CPU before the first press, home page shown (% of one core)'),
             ('mpg123', 'first_sound_ms', 'mpg123 -o pulse: first sound after its start')]
 
 
@@ -430,7 +484,8 @@ def load_table(results):
         print('| (ms) | ' + ' | '.join(LOADS[load] for load in gesture_loads) + ' |')
         print('|---|' + '---:|' * len(gesture_loads))
         for program, figure, label in GESTURES:
-            cells = [cell(values.get((load, program, figure), []), 0) for load in gesture_loads]
+            decimals = 1 if figure.endswith('_percent') else 0
+            cells = [cell(values.get((load, program, figure), []), decimals) for load in gesture_loads]
             print(f'| {label} | ' + ' | '.join(cells) + ' |')
         print()
         print('Median (lowest–highest) of the rounds.')
@@ -451,6 +506,8 @@ def main(argv):
         return gaps(argv[2])
     if len(argv) == 5 and argv[1] == 'tone-end':
         return tone_end(argv[2], float(argv[3]), float(argv[4]))
+    if len(argv) >= 6 and argv[1] == 'quit' and argv[5] == '--':
+        return quit_times(int(argv[2]), argv[3], float(argv[4]), argv[6:])
     if len(argv) == 3 and argv[1] == 'load-table':
         return load_table(argv[2])
     print(__doc__, file=sys.stderr)

@@ -18,9 +18,10 @@
 #    which plays the whole tone; gaps over 2 ms inside the tone, the tone's
 #    length heard, and the CPU of the program's process tree while playing.
 #  - Gestures, idle and under the 16 loops: the station's first sound after
-#    the press on the title, resume after a 1 s pause, a seek (the position
-#    slider's thumb dragged and released), beside mpg123's first sound after
-#    its start.
+#    the press on the title, resume after a 1 s pause, the next sentence
+#    (Ctrl+Right), a seek (the position slider's thumb dragged and released)
+#    and quit (the quit button to the end of the process and of every process
+#    it started), beside mpg123's first sound after its start.
 # Usage: run-load-bench.sh <vellacor> <bench_startup> <work folder>
 #          [seconds=40] [rounds=3] [loads="loops build"]
 # Raw figures: <work folder>/load-results.txt.
@@ -79,7 +80,7 @@ fi
 tone_content() {
   local content=$1 seconds=$2
   mp3="$content/01 Tone/Tone.mp3"
-  [ -s "$mp3" ] && return
+  [ -s "$mp3" ] && [ -s "$content/01 Tone/Tone.vtt" ] && return
   rm -rf "$content"
   mkdir -p "$content/01 Tone"
   cp -r "$here/../demo/_images" "$here/../demo/"*.htm "$here/../demo/fond.bmp" "$content/"
@@ -88,6 +89,17 @@ tone_content() {
   sox -R -V1 -n -r 44100 -c 2 -b 16 -t wav - synth "$seconds" sine 440 vol 0.5 |
     lame --quiet -b 128 - "$mp3.part"
   mv "$mp3.part" "$mp3"
+  # Its sentences, one every 3.7 s, so that a step to the next one jumps by
+  # no whole number of the tone's periods (which could not be heard).
+  python3 -c '
+import sys
+seconds = int(sys.argv[1])
+stamp = lambda t: "%02d:%02d:%06.3f" % (t // 3600, t % 3600 // 60, t % 60)
+print("WEBVTT\n")
+k = 0
+while k * 3.7 < seconds:
+    print(f"{k + 1}\n{stamp(k * 3.7)} --> {stamp(min((k + 1) * 3.7, seconds))}\nPhrase {k + 1}.\n")
+    k += 1' "$seconds" >"$content/01 Tone/Tone.vtt"
 }
 content="$dir/load/content-${seconds}s"
 tone_content "$content" "$seconds"
@@ -290,6 +302,12 @@ station_gestures() {
   sleep 1
   start_station "$out"
   xdotool mousemove 100 180
+  if [ "$load" = idle ]; then
+    # Nothing played yet: what the station costs while the pupil reads the page.
+    sleep 1
+    usage "$app" 5 >"$out.idle"
+    note "$r" "$load" station cpu_idle_percent "$out.idle" cpu_percent
+  fi
   record 2
   gesture mousedown 1 >"$out.sound" || echo "round $r, $load: the station played nothing"
   xdotool mouseup 1
@@ -310,6 +328,15 @@ station_gestures() {
     note "$r" "$load" station resume_ms "$out.resume" first_sound_ms
   fi
   sleep 0.5
+  # The next sentence, from within one (the cues are 3.7 s apart). The
+  # shortcut acts on the press: the key is released once the sound is dated.
+  record 2
+  python3 "$here/compare.py" seek "$raw" 5 -- xdotool keydown --delay 0 ctrl+Right >"$out.sentence" ||
+    echo "round $r, $load: no sentence step heard ($(tail -n 1 "$out.sentence"))"
+  xdotool keyup ctrl+Right
+  stop_recording
+  note "$r" "$load" station sentence_ms "$out.sentence" first_sound_ms
+  sleep 0.5
   # The thumb moves on as the tone plays: it is looked for once the recording
   # runs, and taken at once.
   record 2
@@ -323,10 +350,32 @@ station_gestures() {
     note "$r" "$load" station seek_ms "$out.seek" first_sound_ms
   fi
   stop_recording
+  sleep 1
+  timed_quit "$r" "$load" "$out"
   stop_load
-  quit_station
   echo "  first sound $(value "$out.sound" first_sound_ms) ms, resume $(value "$out.resume" first_sound_ms) ms," \
-    "seek $(value "$out.seek" first_sound_ms) ms"
+    "sentence $(value "$out.sentence" first_sound_ms) ms, seek $(value "$out.seek" first_sound_ms) ms," \
+    "quit $(value "$out.quit" process_ms) ms ($(value "$out.quit" after_fade_ms) after the fade-out)," \
+    "every process $(value "$out.quit" tree_ms) ms"
+}
+
+# timed_quit <round> <load> <output prefix>: the quit button clicked while
+# the sound plays; from the click to the window gone (its fade-out ended),
+# to the station's end and to the end of every process it started.
+timed_quit() {
+  local r=$1 load=$2 out=$3 window
+  window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1 || true)
+  xdotool mousemove 987 73
+  if [ -z "$window" ]; then
+    echo "round $r, $load: the station's window was not found; quit not timed"
+  elif python3 "$here/compare.py" quit "$app" "$window" 10 -- xdotool click 1 >"$out.quit"; then
+    note "$r" "$load" station quit_after_fade_ms "$out.quit" after_fade_ms
+    note "$r" "$load" station quit_ms "$out.quit" process_ms
+    note "$r" "$load" station quit_tree_ms "$out.quit" tree_ms
+  else
+    echo "round $r, $load: quit not timed ($(tail -n 1 "$out.quit"))"
+  fi
+  quit_station >/dev/null
 }
 
 # mpg123_gesture <round> <load>: mpg123's first sound after its start.
