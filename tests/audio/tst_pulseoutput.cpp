@@ -95,7 +95,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(out.pending(), std::size_t(0), 5000);
     }
 
-    // The server's buffer is deep: about a quarter of a second queued.
+    // The server's buffer is deep: at least a fifth of a second free once open.
     void theBufferIsDeep() {
         PulseOutput out;
         QVERIFY(out.open({kRate, 2}));

@@ -88,12 +88,26 @@ for _ in $(seq "$loops"); do
 done
 echo "$loops busy loops and the station run as $pupil (nice $(ps -o ni= -p "${hogs[0]}" | tr -d ' '))"
 
+# check_pupil: what a pupil gets, once the station plays: the station under
+# the pupil's account, at nice 0 or above, with no real-time thread.
+check_pupil() {
+  local pid classes nice
+  pid=$(pgrep -n -u "$pupil" -x "$(basename "$station" | cut -c1-15)" || true)
+  [ -n "$pid" ] || { echo "the station does not run as $pupil"; exit 1; }
+  classes=$(ps -L -o cls= -p "$pid" | sort -u | xargs) nice=$(ps -o ni= -p "$pid" | xargs)
+  echo "the station runs as $(ps -o user= -p "$pid"), nice $nice, threads $classes"
+  [ "$nice" -ge 0 ] && [[ " $classes " != *" RR "* && " $classes " != *" FF "* ]] ||
+    { echo "the station runs with a priority a pupil's account does not get"; exit 1; }
+}
+
 held=false
 [[ $(basename "$program") == held_station* ]] && held=true
 if $held; then
   (cd "$share/content" && exec timeout $((seconds + 60)) "${as_pupil[@]}" "${session[@]}" \
     "$station" "$seconds") >"$work/station.log" 2>&1 &
   app=$!
+  sleep 5
+  check_pupil
 else
   (cd "$share/content" && exec timeout $((seconds + 60)) "${as_pupil[@]}" "${session[@]}" \
     "$station") >"$work/station.log" 2>&1 &
@@ -105,6 +119,7 @@ else
   sleep 2
   xdotool mousemove 100 180 click 1
   echo "title clicked"
+  check_pupil
   sleep "$seconds"
   xdotool mousemove 987 73 click 1 # the quit button
 fi
