@@ -12,6 +12,7 @@
 #include "player/DictationPanel.h"
 #include "player/ViewerPage.h"
 #include "ui/ErrorBox.h"
+#include "ui/PupilMessage.h"
 #include "widgets/ListBox.h"
 #include "widgets/SpeedButton.h"
 
@@ -113,8 +114,16 @@ void TPlayerForm::setBaseFolder() {
     courseBounds_->setFolder(RepBase);
 }
 
+// A player that cannot start ends the start-up, told to the pupil in plain
+// French, the engine's own words behind "Détails".
 void TPlayerForm::prepareAudio() {
-    listening_->start();
+    try {
+        listening_->start();
+    } catch (const audio::AudioError& e) {
+        const ui::PupilMessage m =
+            ui::pupilMessage(ui::Trouble::SoundStartFailed, QString::fromUtf8(e.what()));
+        throw ui::PupilFailure(m.text, m.details);
+    }
 }
 
 void TPlayerForm::sendInitialVolume() {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 class QWidget;
 
@@ -20,6 +21,22 @@ class Failure : public std::runtime_error {
 public:
     explicit Failure(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
+
+// A failure told to the pupil in plain French, its technical text behind
+// "Détails" (PupilMessage.h): the guards show it as such.
+class PupilFailure : public std::runtime_error {
+public:
+    PupilFailure(QString text, QString details)
+        : std::runtime_error(details.toStdString()), text_(std::move(text)),
+          details_(std::move(details)) {}
+    const QString& text() const { return text_; }
+    const QString& details() const { return details_; }
+
+private:
+    QString text_;
+    QString details_;
+};
+void showPupilFailure(const PupilFailure& failure);
 
 // The text of the error box: a full stop is appended when the last character
 // has a code above that of the full stop ("Disque absent" -> "Disque absent.",
@@ -42,6 +59,8 @@ template <typename Step> bool guarded(Step&& step) noexcept {
     try {
         std::forward<Step>(step)();
         return true;
+    } catch (const PupilFailure& f) {
+        showPupilFailure(f);
     } catch (const std::exception& e) {
         showErrorBox(QString::fromUtf8(e.what()));
     } catch (...) {

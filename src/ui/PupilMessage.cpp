@@ -95,6 +95,10 @@ void showPupilMessage(const PupilMessage& message, const QString& title) {
     showPupilBox(message, title);
 }
 
+void showPupilFailure(const PupilFailure& failure) {
+    showPupilMessage({failure.text(), failure.details()});
+}
+
 void setPupilPresenter(PupilPresenter p) {
     presenter() = std::move(p);
 }

@@ -319,7 +319,9 @@ private Q_SLOTS:
 
     void failingStepEndsTheSequenceAndTheWindowStillShows() {
         const Station station = startStation({1024, 768}, true);
-        QCOMPARE(errors_, QStringList{QStringLiteral("Audio engine unavailable.")});
+        // Plain French for the pupil, the engine's words for the teacher.
+        QCOMPARE(errors_, QStringList{QStringLiteral("Le son ne peut pas démarrer. Préviens ton "
+                                                     "professeur.\nAudio engine unavailable")});
         QCOMPARE(*station.commands, QStringList{QStringLiteral("Init")});
         // The steps before the failure have run.
         QCOMPARE(station.form->geometry(), QRect(0, 0, 1024, 768));
