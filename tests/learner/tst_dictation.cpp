@@ -81,6 +81,9 @@ private Q_SLOTS:
             << text("Café à Noël") << text("CAFÉ À noël") << text("=CAFÉ =À =noël") << true;
         QTest::newRow("a letter without its accent")
             << text("un café") << text("un cafe") << text("=un ~cafe>café") << false;
+        QTest::newRow("a wrong word taken for the nearest one")
+            << text("Lesson one. Hello and Goodbye.") << text("lesson one héllo")
+            << text("=lesson =one ~héllo>Hello -and -Goodbye.") << false;
         QTest::newRow("nothing typed")
             << text("Good morning!") << text("") << text("-Good -morning!") << false;
         QTest::newRow("punctuation alone is no word")
