@@ -29,6 +29,19 @@ bool isOtherSound(const QString& name) {
     return dot > 0 && kExtensions.contains(name.mid(dot + 1).toLower());
 }
 
+// A lesson recorded in another format: what to do, with the command that
+// converts its first sound (lame reads WAV; ffmpeg the others).
+QString lessonWithoutMp3(const QString& sound) {
+    const QString mp3 = sound.left(sound.lastIndexOf(u'.')) + QStringLiteral(".mp3");
+    const QString command =
+        sound.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)
+            ? QStringLiteral("lame --preset voice « %1 » « %2 »").arg(sound, mp3)
+            : QStringLiteral("ffmpeg -i « %1 » -codec:a libmp3lame -q:a 5 « %2 »").arg(sound, mp3);
+    return QStringLiteral("des sons mais aucun MP3 : la station ne montre pas cette leçon. "
+                          "Convertissez-les en MP3 avec Vellacor Atelier, ou dans ce dossier : %1")
+        .arg(command);
+}
+
 content::Mp3Name mp3Name(const QString& name) {
     return content::mp3Name(content::nativeName(name));
 }
@@ -155,8 +168,13 @@ void checkAlbums(const QString& base, Report& report) {
                        QStringLiteral("dossier illisible (droits) : la station le passe"));
         } else if (scan.verdict == Verdict::NoSound) {
             report.skipped.push_back({shown, QStringLiteral("no-mp3")});
-            addProblem(report, Severity::Warning, "skipped-folder", shown,
-                       QStringLiteral("aucun fichier MP3 : ce dossier n'est pas un album"));
+            const auto sound = std::find_if(scan.files.cbegin(), scan.files.cend(), isOtherSound);
+            if (sound != scan.files.cend())
+                addProblem(report, Severity::Error, "lesson-without-mp3", shown,
+                           lessonWithoutMp3(content::displayName(*sound)));
+            else
+                addProblem(report, Severity::Warning, "skipped-folder", shown,
+                           QStringLiteral("aucun fichier MP3 : ce dossier n'est pas un album"));
             ignoreSounds(report, scan, nullptr);
         }
         if (scan.verdict == Verdict::Album || scan.verdict == Verdict::NoSound)

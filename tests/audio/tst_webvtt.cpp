@@ -66,34 +66,45 @@ private Q_SLOTS:
     }
 
     void broken_data() {
+        const QString kBadTime =
+            u"ligne %1 : une heure mal écrite (attendu : 00:01.500 ou 00:00:01.500)"_qs;
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("error");
-        QTest::newRow("empty") << QByteArray() << u"no WEBVTT header"_qs;
-        QTest::newRow("no header")
-            << QByteArray("00:01.000 --> 00:02.000\nA\n") << u"no WEBVTT header"_qs;
+        QTest::newRow("empty") << QByteArray() << u"il ne commence pas par « WEBVTT »"_qs;
+        QTest::newRow("no header") << QByteArray("00:01.000 --> 00:02.000\nA\n")
+                                   << u"il ne commence pas par « WEBVTT »"_qs;
         QTest::newRow("header glued to a word")
-            << QByteArray("WEBVTTX\n\n00:01.000 --> 00:02.000\n") << u"no WEBVTT header"_qs;
+            << QByteArray("WEBVTTX\n\n00:01.000 --> 00:02.000\n")
+            << u"il ne commence pas par « WEBVTT »"_qs;
+        // Subtitle files write a comma before the thousandths: said, with the fix.
         QTest::newRow("SRT times") << QByteArray("WEBVTT\n\n1\n00:00:01,000 --> 00:00:02,000\nA\n")
-                                   << u"line 4: a bad cue time"_qs;
+                                   << u"ligne 4 : une heure écrite avec une virgule : écrivez "
+                                      "00:01.500, avec un point, et non 00:01,500 comme dans les "
+                                      "sous-titres SRT"_qs;
         QTest::newRow("seconds over 59")
-            << QByteArray("WEBVTT\n\n00:61.000 --> 01:02.000\nA\n") << u"line 3: a bad cue time"_qs;
+            << QByteArray("WEBVTT\n\n00:61.000 --> 01:02.000\nA\n") << kBadTime.arg(3);
         QTest::newRow("two-digit millis")
-            << QByteArray("WEBVTT\n\n00:01.00 --> 00:02.000\nA\n") << u"line 3: a bad cue time"_qs;
+            << QByteArray("WEBVTT\n\n00:01.00 --> 00:02.000\nA\n") << kBadTime.arg(3);
         QTest::newRow("no end time")
-            << QByteArray("WEBVTT\n\n00:01.000 -->\nA\n") << u"line 3: a bad cue time"_qs;
-        QTest::newRow("one-digit hours") << QByteArray("WEBVTT\n\n0:00:01.000 --> 0:00:02.000\nA\n")
-                                         << u"line 3: a bad cue time"_qs;
-        QTest::newRow("end before start") << QByteArray("WEBVTT\n\n00:03.000 --> 00:02.000\nA\n")
-                                          << u"line 3: a cue that ends before it starts"_qs;
-        QTest::newRow("unsorted") << QByteArray("WEBVTT\n\n00:03.000 --> 00:04.000\nA\n\n"
-                                                "00:01.000 --> 00:02.000\nB\n")
-                                  << u"line 6: a cue that starts before the one above it"_qs;
+            << QByteArray("WEBVTT\n\n00:01.000 -->\nA\n") << kBadTime.arg(3);
+        QTest::newRow("one-digit hours")
+            << QByteArray("WEBVTT\n\n0:00:01.000 --> 0:00:02.000\nA\n") << kBadTime.arg(3);
+        QTest::newRow("end before start")
+            << QByteArray("WEBVTT\n\n00:03.000 --> 00:02.000\nA\n")
+            << u"ligne 3 : une réplique qui finit avant de commencer"_qs;
+        QTest::newRow("unsorted")
+            << QByteArray("WEBVTT\n\n00:03.000 --> 00:04.000\nA\n\n"
+                          "00:01.000 --> 00:02.000\nB\n")
+            << u"ligne 6 : une réplique qui commence avant celle du dessus"_qs;
         QTest::newRow("text with no timing")
-            << QByteArray("WEBVTT\n\nid\nHello\n") << u"line 3: a block with no cue timing"_qs;
-        QTest::newRow("no cue") << QByteArray("WEBVTT\n\nNOTE nothing here\n") << u"no cue"_qs;
-        QTest::newRow("not UTF-8")
-            << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\n\xE9t\xE9\n") << u"not UTF-8 text"_qs;
-        QTest::newRow("binary") << QByteArray("\x00\x01\xFF\xFEWEBVTT", 10) << u"not UTF-8 text"_qs;
+            << QByteArray("WEBVTT\n\nid\nHello\n")
+            << u"ligne 3 : un bloc sans ses heures « début --> fin »"_qs;
+        QTest::newRow("no cue") << QByteArray("WEBVTT\n\nNOTE nothing here\n")
+                                << u"aucune réplique"_qs;
+        QTest::newRow("not UTF-8") << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\n\xE9t\xE9\n")
+                                   << u"ce n'est pas du texte UTF-8 (enregistrez-le en UTF-8)"_qs;
+        QTest::newRow("binary") << QByteArray("\x00\x01\xFF\xFEWEBVTT", 10)
+                                << u"ce n'est pas du texte UTF-8 (enregistrez-le en UTF-8)"_qs;
     }
     void broken() {
         QFETCH(QByteArray, file);

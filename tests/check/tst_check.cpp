@@ -362,9 +362,13 @@ private Q_SLOTS:
         QCOMPARE(ignored, texts({"stray.mp3 outside-album", "Empty/song.ogg not-mp3",
                                  "01 Lesson/._Lesson One.MP3 hidden",
                                  "01 Lesson/Zed.mp3 second-mp3", "01 Lesson/notes.wav not-mp3"}));
-        QVERIFY(findProblem(r, QStringLiteral("skipped-folder"), QStringLiteral("Empty")));
+        // A folder of sounds with no MP3 is a lesson the station will not show.
+        QVERIFY(findProblem(r, QStringLiteral("lesson-without-mp3"), QStringLiteral("Empty")));
         QVERIFY(!findProblem(r, QStringLiteral("skipped-folder"), QStringLiteral("_images")));
-        QVERIFY2(r.ok(), qPrintable(problemList(r))); // all of them warnings
+        int errors = 0;
+        for (const check::Problem& p : r.problems)
+            errors += p.severity == check::Severity::Error ? 1 : 0;
+        QVERIFY2(errors == 1, qPrintable(problemList(r))); // the rest are warnings
     }
 
     void sound_data() {
@@ -399,6 +403,32 @@ private Q_SLOTS:
             QVERIFY(findProblem(r, QStringLiteral("mp3-unplayable"),
                                 QStringLiteral("Album/Title.mp3")));
         }
+    }
+
+    // A lesson recorded in another format is an error, with the way to fix
+    // it: the station would show no such lesson.
+    void lessonWithoutMp3_data() {
+        QTest::addColumn<QByteArrayList>("files");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("WAV") << QByteArrayList{"A/a.mp3", "Lesson 2/dialogue.WAV"}
+                             << "lame --preset voice « dialogue.WAV » « dialogue.mp3 »";
+        QTest::newRow("M4A from a phone")
+            << QByteArrayList{"A/a.mp3", "Lesson 3/notes.txt", "Lesson 3/voice.m4a"}
+            << "ffmpeg -i « voice.m4a » -codec:a libmp3lame -q:a 5 « voice.mp3 »";
+    }
+    void lessonWithoutMp3() {
+        QFETCH(QByteArrayList, files);
+        QFETCH(QString, command);
+        TempTree tree;
+        makeFiles(tree, files);
+        const check::Report r = check::checkFolder(tree.base());
+        const QString folder = QString::fromUtf8(files.last().split('/').first());
+        const check::Problem* p = findProblem(r, QStringLiteral("lesson-without-mp3"), folder);
+        QVERIFY2(p, qPrintable(problemList(r)));
+        QCOMPARE(p->severity, check::Severity::Error);
+        QVERIFY2(p->message.contains(QStringLiteral("Vellacor Atelier")), qPrintable(p->message));
+        QVERIFY2(p->message.endsWith(command), qPrintable(p->message));
+        QVERIFY(!r.ok());
     }
 
     void warning_data() {

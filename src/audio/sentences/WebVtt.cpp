@@ -49,7 +49,7 @@ bool startsWord(const QString& line, QLatin1StringView word) {
 }
 
 QString failure(qsizetype line, const char* what) {
-    return QStringLiteral("line %1: %2").arg(line + 1).arg(QLatin1StringView(what));
+    return QStringLiteral("ligne %1 : %2").arg(line + 1).arg(QString::fromUtf8(what));
 }
 
 } // namespace
@@ -58,13 +58,14 @@ VttResult parseWebVtt(const QByteArray& bytes) {
     VttResult result;
     auto decode = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decode(bytes);
-    if (decode.hasError()) return {{}, QStringLiteral("not UTF-8 text")};
+    if (decode.hasError())
+        return {{}, QStringLiteral("ce n'est pas du texte UTF-8 (enregistrez-le en UTF-8)")};
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     const QStringList lines = text.split(u'\n');
     if (!startsWord(lines[0], QLatin1StringView("WEBVTT")))
-        return {{}, QStringLiteral("no WEBVTT header")};
+        return {{}, QStringLiteral("il ne commence pas par « WEBVTT »")};
 
     qsizetype i = 1;
     // The header's own lines run to the first blank line.
@@ -91,7 +92,7 @@ VttResult parseWebVtt(const QByteArray& bytes) {
             cue.id = first;
             timing = block + 1;
             if (timing == end || !lines[timing].contains(QLatin1StringView("-->")))
-                return {{}, failure(block, "a block with no cue timing")};
+                return {{}, failure(block, "un bloc sans ses heures « début --> fin »")};
         }
         const QString& times = lines[timing];
         const qsizetype arrow = times.indexOf(QLatin1StringView("-->"));
@@ -100,16 +101,23 @@ VttResult parseWebVtt(const QByteArray& bytes) {
         const QString endText = times.mid(arrow + 3).simplified().section(u' ', 0, 0);
         const auto from = parseTime(start);
         const auto to = parseTime(endText);
-        if (!from || !to) return {{}, failure(timing, "a bad cue time")};
-        if (*to < *from) return {{}, failure(timing, "a cue that ends before it starts")};
+        if (!from || !to)
+            return {{},
+                    failure(timing, times.contains(u',')
+                                        ? "une heure écrite avec une virgule : écrivez "
+                                          "00:01.500, avec un point, et non 00:01,500 "
+                                          "comme dans les sous-titres SRT"
+                                        : "une heure mal écrite (attendu : 00:01.500 ou "
+                                          "00:00:01.500)")};
+        if (*to < *from) return {{}, failure(timing, "une réplique qui finit avant de commencer")};
         if (!result.cues.empty() && *from < result.cues.back().startMs)
-            return {{}, failure(timing, "a cue that starts before the one above it")};
+            return {{}, failure(timing, "une réplique qui commence avant celle du dessus")};
         cue.startMs = *from;
         cue.endMs = *to;
         cue.text = lines.mid(timing + 1, end - timing - 1).join(u'\n');
         result.cues.push_back(std::move(cue));
     }
-    if (result.cues.empty()) return {{}, QStringLiteral("no cue")};
+    if (result.cues.empty()) return {{}, QStringLiteral("aucune réplique")};
     return result;
 }
 

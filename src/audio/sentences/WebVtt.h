@@ -20,7 +20,7 @@ struct VttCue {
 // A WebVTT file read: its cues in order of start, or why it was refused.
 struct VttResult {
     std::vector<VttCue> cues;
-    QString error; // empty when the file was read
+    QString error; // why it was refused, in French; empty when it was read
     bool ok() const { return error.isEmpty(); }
 };
 
