@@ -6,11 +6,14 @@
 # leaves it), the program's AT-SPI tree must name every control in French,
 # give the sliders' values and the readouts' text, and hold the page's own
 # headings and links.
-# Usage: atspi.sh <vellacor> <content folder> <work folder>
+# Usage: atspi.sh <vellacor> <content folder> <work folder> [script]
+# The script (atspi_tree.py unless named, beside this one) drives the station
+# and reads its tree; dictation.py runs the dictation the same way.
 set -euo pipefail
 program=$(realpath "$1")
 content=$(realpath "$2")
 work=$3
+script=${4:-atspi_tree.py}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,17 +29,17 @@ cleanup() {
   rm -rf "$XDG_RUNTIME_DIR"
 }
 trap cleanup EXIT
-start_xvfb "$work" 60
-start_pulse "$work/pulse" 60
+start_xvfb "$work" 120
+start_pulse "$work/pulse" 120
 # A session bus of our own; the accessibility bus is started on demand by it.
-timeout 60 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
+timeout 120 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
 bus_pid=$!
 for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
 [ -s "$work/bus" ] || { echo "no session bus"; exit 1; }
 DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
 # Debian's own Python, which has the packaged bindings (python3-pyatspi).
-timeout 40 /usr/bin/python3 "$here/atspi_tree.py" "$program" "$content" "$work" || {
+timeout 90 /usr/bin/python3 "$here/$script" "$program" "$content" "$work" || {
   status=$?
   # What the screen was then, for a failure to reach it.
   echo "DISPLAY=$DISPLAY; screen server $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo gone);" \

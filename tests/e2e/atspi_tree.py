@@ -72,6 +72,16 @@ def text_of(node):
     return text.getText(0, text.characterCount)
 
 
+def stop(proc):
+    """Ends the station, killed if it does not end within 5 s."""
+    proc.terminate()
+    try:
+        proc.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait(timeout=5)
+
+
 def main():
     program, content, work = sys.argv[1:4]
     screen_reader_on()
@@ -121,12 +131,7 @@ def main():
         print(f"tree written to {work}/tree.txt", file=sys.stderr)
         raise
     finally:
-        proc.terminate()
-        try:
-            proc.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait(timeout=5)
+        stop(proc)
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_tree import screen_reader_on, station, wait_for, walk  # noqa: E402
+from atspi_tree import screen_reader_on, station, stop, wait_for, walk  # noqa: E402
 
 GREEN, RED, ORANGE = (0, 100, 0), (192, 0, 0), (255, 179, 71)
 
@@ -101,12 +101,7 @@ def main():
             n == "Écris la phrase entendue" for _r, n, _d, _node in walk(app)), 10)
         print(f"{count} sentences; marks on screen {seen}; score \"{score}\"")
     finally:
-        proc.terminate()
-        try:
-            proc.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait(timeout=5)
+        stop(proc)
 
 
 if __name__ == "__main__":
