@@ -16,6 +16,7 @@ namespace player {
 
 namespace {
 constexpr int kHeight = 118;
+constexpr int kMaxTyped = 400;
 } // namespace
 
 DictationPanel::DictationPanel(QWidget* pageArea) : QFrame(pageArea) {
@@ -32,6 +33,8 @@ DictationPanel::DictationPanel(QWidget* pageArea) : QFrame(pageArea) {
     field_->setObjectName(QStringLiteral("dictationField"));
     field_->setAccessibleName(QStringLiteral("Écris la phrase entendue"));
     field_->setPlaceholderText(QStringLiteral("Écris ici ce que tu entends, puis Entrée"));
+    // A sentence, not a page: the word check's work grows with what is typed.
+    field_->setMaxLength(kMaxTyped);
     QFont big = field_->font();
     big.setPixelSize(18);
     field_->setFont(big);

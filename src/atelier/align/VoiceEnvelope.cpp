@@ -53,13 +53,20 @@ bool VoiceEnvelope::measure(std::span<const float> samples, int rate, const Alig
 
     floorDb_ = percentile(db_, 0.1);
     introEnd_ = findIntro();
-    std::vector<float> heard;
-    std::vector<float> after(db_.begin() + introEnd_, db_.end());
-    for (const float d : after)
-        if (d >= kSilentDb) heard.push_back(d);
-    floorDb_ = percentile(after, 0.1);
-    speechDb_ = percentile(std::move(heard), 0.95);
-    gateDb_ = std::min(std::max(speechDb_ - 30.0f, floorDb_ + 6.0f), speechDb_ - 20.0f);
+    // The speech level, the floor and the voice's threshold after the
+    // opening, by the station's own gate.
+    const sentences::GateLevels gate = sentences::gateLevels(
+        std::vector<float>(meanSquares_.begin() + introEnd_, meanSquares_.end()));
+    auto toDb = [](double level) { return 10.0f * std::log10(float(level) + 1e-10f); };
+    if (gate.quiet < 0) {
+        speechDb_ = kSilentDb; // digital silence only
+        floorDb_ = kSilentDb;
+        gateDb_ = 0.0f;
+    } else {
+        speechDb_ = toDb(gate.speech);
+        floorDb_ = toDb(gate.floor);
+        gateDb_ = toDb(gate.quiet);
+    }
 
     voicedBefore_.assign(frames + 1, 0);
     for (std::size_t f = 0; f < frames; ++f)

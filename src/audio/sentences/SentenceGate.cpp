@@ -76,15 +76,7 @@ double quietLevel(const std::vector<float>& levels, const std::vector<float>& al
                   const GateSettings& s) {
     const double with = quietLevelWith(levels, alike, s);
     if (with > -2) return with;
-    std::vector<float> heard;
-    heard.reserve(levels.size());
-    for (const float l : levels)
-        if (l >= kSilentLevel && l != kLoud) heard.push_back(l);
-    if (heard.empty()) return -1;
-    const double speech = percentile(std::move(heard), std::clamp(s.loudPercentile, 0.0, 1.0));
-    const double floor = percentile(levels, 0.1);
-    const double gate = std::max(speech / fromDb(s.pauseBelowDb), floor * fromDb(6));
-    return std::min(gate, speech / fromDb(20));
+    return gateLevels(levels, s).quiet;
 }
 
 // Drops the points that would make a sentence shorter than `minLength`: a short
@@ -103,6 +95,20 @@ void mergeShort(std::vector<qint64>& points, qint64 total, qint64 minLength) {
 }
 
 } // namespace
+
+GateLevels gateLevels(const std::vector<float>& levels, const GateSettings& s) {
+    std::vector<float> heard;
+    heard.reserve(levels.size());
+    for (const float l : levels)
+        if (l >= kSilentLevel && l != kLoud) heard.push_back(l);
+    if (heard.empty()) return {};
+    GateLevels g;
+    g.speech = percentile(std::move(heard), std::clamp(s.loudPercentile, 0.0, 1.0));
+    g.floor = percentile(levels, 0.1);
+    const double gate = std::max(g.speech / fromDb(s.pauseBelowDb), g.floor * fromDb(6));
+    g.quiet = std::min(gate, g.speech / fromDb(20));
+    return g;
+}
 
 int frameLengthFor(int rate, int frameMs) {
     return std::max(1, rate * frameMs / 1000);

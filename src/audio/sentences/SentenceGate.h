@@ -31,6 +31,16 @@ struct GateSettings {
     int leadMs = 100;
 };
 
+// The levels the gate decides by, as mean squares: the speech level, the
+// noise floor, and the level under which a frame is quiet (negative when
+// nothing but digital silence was heard).
+struct GateLevels {
+    double speech = 0;
+    double floor = 0;
+    double quiet = -1;
+};
+GateLevels gateLevels(const std::vector<float>& levels, const GateSettings& settings = {});
+
 // The frame length in samples for frames of about `frameMs` at `rate`.
 int frameLengthFor(int rate, int frameMs = 10);
 

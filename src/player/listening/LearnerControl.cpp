@@ -81,8 +81,7 @@ bool ListeningController::playSpan(qint64 startMs, qint64 endMs) {
     spanEnd_ = std::min(length_, std::max<qint64>(0, endMs) * sampleRate_ / 1000);
     recovery_ = Recovery::None;
     openRefused_ = false;
-    XaudioPlayer.Play();
-    setState(PlayState::Playing);
+    playNow();
     return true;
 }
 
@@ -91,11 +90,9 @@ void ListeningController::resumeAt(qint64 sample, bool play) {
     if (EtatLecture == PlayState::Stopped) return;
     seekToSample(sample);
     if (play && EtatLecture == PlayState::Paused) {
-        XaudioPlayer.Play();
-        setState(PlayState::Playing);
+        playNow();
     } else if (!play && EtatLecture == PlayState::Playing) {
-        XaudioPlayer.Pause();
-        setState(PlayState::Paused);
+        pauseNow();
     }
 }
 
@@ -103,8 +100,7 @@ void ListeningController::endSpan(bool pause) {
     if (!spanEnd_) return;
     spanEnd_.reset();
     if (pause && EtatLecture == PlayState::Playing) {
-        XaudioPlayer.Pause();
-        setState(PlayState::Paused);
+        pauseNow();
     }
     Q_EMIT spanEnded();
 }
@@ -126,8 +122,7 @@ void ListeningController::seekToMs(qint64 ms) {
         // Plays on from there, as the play button would.
         interruptVoice();
         openRefused_ = false;
-        XaudioPlayer.Play();
-        setState(PlayState::Playing);
+        playNow();
     }
 }
 
@@ -200,8 +195,7 @@ void ListeningController::showLoop() {
 }
 
 void ListeningController::startRepeatWait(int ms) {
-    XaudioPlayer.Pause();
-    setState(PlayState::Paused);
+    pauseNow();
     repeatWaiting_ = true;
     repeatWaitMs_ = ms;
     repeatStartedMs_ = nowMs();
@@ -227,8 +221,7 @@ void ListeningController::endRepeatWait(bool resume) {
     if (repeatTimer_) repeatTimer_->stop();
     Q_EMIT waitingChanged(false, 1.0);
     if (resume && EtatLecture == PlayState::Paused) {
-        XaudioPlayer.Play();
-        setState(PlayState::Playing);
+        playNow();
     }
 }
 

@@ -41,20 +41,20 @@ ListeningController::ListeningController(audio::AudioPlayer& player, QObject* pa
 
 ListeningController::~ListeningController() = default;
 
-void ListeningController::guarded(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const std::exception& e) {
-        Q_EMIT failed(QString::fromUtf8(e.what()));
-    } catch (...) {
-        Q_EMIT failed(QStringLiteral("Unexpected failure"));
-    }
-}
-
 void ListeningController::setState(PlayState state) {
     if (state == EtatLecture) return;
     EtatLecture = state;
     Q_EMIT stateChanged(state);
+}
+
+void ListeningController::playNow() {
+    XaudioPlayer.Play();
+    setState(PlayState::Playing);
+}
+
+void ListeningController::pauseNow() {
+    XaudioPlayer.Pause();
+    setState(PlayState::Paused);
 }
 
 void ListeningController::start() {
@@ -135,14 +135,12 @@ void ListeningController::playPause(const content::Album& album) {
             openRefused_ = false;
             XaudioPlayer.Play();
         } else {
-            XaudioPlayer.Pause();
-            setState(PlayState::Paused);
+            pauseNow();
         }
         break;
     case PlayState::Paused:
         openRefused_ = false;
-        XaudioPlayer.Play();
-        setState(PlayState::Playing);
+        playNow();
         break;
     }
 }

@@ -10,7 +10,7 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
+#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -161,7 +161,18 @@ Q_SIGNALS:
 
 private:
     // Runs an answer to an event; a failure is reported by `failed`.
-    void guarded(const std::function<void()>& step);
+    template <typename Step> void guarded(Step&& step) {
+        try {
+            std::forward<Step>(step)();
+        } catch (const std::exception& e) {
+            Q_EMIT failed(QString::fromUtf8(e.what()));
+        } catch (...) {
+            Q_EMIT failed(QStringLiteral("Unexpected failure"));
+        }
+    }
+    // Play or pause, and the play state with it.
+    void playNow();
+    void pauseNow();
     void setState(PlayState state);
     void openAlbum(const content::Album& album);
     // Pauses a title that plays for a voice gesture.

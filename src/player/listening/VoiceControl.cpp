@@ -68,8 +68,7 @@ void ListeningController::voiceForNewTitle() {
 void ListeningController::pauseForVoice() {
     if (repeatWaiting_) endRepeatWait(false);
     if (EtatLecture == PlayState::Playing && recovery_ == Recovery::None) {
-        XaudioPlayer.Pause();
-        setState(PlayState::Paused);
+        pauseNow();
     }
 }
 
@@ -115,16 +114,14 @@ void ListeningController::compareVoice() {
     compare_ = CompareStage::Model;
     seekToSample(model_->first);
     if (EtatLecture == PlayState::Paused) {
-        XaudioPlayer.Play();
-        setState(PlayState::Playing);
+        playNow();
     }
 }
 
 // The model heard to its end: pause, and the voice after the gap.
 void ListeningController::comparePosition(qint64 at) {
     if (compare_ != CompareStage::Model || !model_ || at < model_->second) return;
-    XaudioPlayer.Pause();
-    setState(PlayState::Paused);
+    pauseNow();
     compare_ = CompareStage::Gap;
     if (!compareGap_) {
         compareGap_ = new QTimer(this);
