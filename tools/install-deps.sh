@@ -18,12 +18,14 @@ usage() {
 # outputs (PulseAudio, and SDL2 where no sound server runs), Qt's own French
 # texts for its dialogs, and the fonts: Liberation for Arial and Courier New,
 # DejaVu for MS Sans Serif (without it fontconfig falls back to Liberation
-# Mono); for the package, scdoc makes the manual page and dpkg-shlibdeps
+# Mono); the workshop's decoders for a teacher's recordings (FFmpeg's
+# libraries) and its MP3 encoder (LAME); for the package, scdoc makes the manual page and dpkg-shlibdeps
 # (dpkg-dev, with file) finds the libraries it depends on.
 run_packages=(
   g++ cmake ninja-build pkg-config scdoc dpkg-dev file
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
   libmpg123-dev libpulse-dev libsdl2-dev libsoundtouch-dev qt6-translations-l10n
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libmp3lame-dev
   fontconfig fonts-liberation fonts-dejavu-core
 )
 
@@ -38,7 +40,7 @@ test_packages=(
   libxcb1-dev libbenchmark-dev hyperfine mpg123
   xvfb xauth xdotool imagemagick x11-utils
   pulseaudio pulseaudio-utils
-  espeak-ng lame sox python3 poppler-utils strace pocketsphinx-testdata
+  espeak-ng lame sox ffmpeg python3 poppler-utils strace pocketsphinx-testdata
   dbus-daemon at-spi2-core python3-gi python3-pyatspi
   desktop-file-utils appstream
 )
