@@ -3,6 +3,7 @@
 
 // The albums of the content folder, as the station's catalogue and player
 // see them, and the names a Windows machine would refuse or confuse.
+#include "check/PageIds.h"
 #include "check/SoundCheck.h"
 #include "check/Steps.h"
 #include "check/WindowsNames.h"
@@ -40,6 +41,24 @@ QString lessonWithoutMp3(const QString& sound) {
     return QStringLiteral("des sons mais aucun MP3 : la station ne montre pas cette leçon. "
                           "Convertissez-les en MP3 avec Vellacor Atelier, ou dans ce dossier : %1")
         .arg(command);
+}
+
+// A page none of whose elements carries a cue's id: the station cannot
+// follow the voice on it.
+QString pageWithoutCues(const QString& vtt, const QStringList& cueIds) {
+    const QString fix = QStringLiteral("Refaites la leçon avec Vellacor Atelier, ou ");
+    if (cueIds.isEmpty())
+        return QStringLiteral("les phrases de « %1 » n'ont pas d'identifiant : la page ne "
+                              "suivra pas la voix. %2écrivez un identifiant sur la ligne "
+                              "au-dessus des temps de chaque phrase, et donnez-le en id à "
+                              "l'élément de la page qui la montre.")
+            .arg(vtt, fix);
+    QString first = cueIds.first();
+    if (first.size() > 40) first = first.left(40) + QStringLiteral("…");
+    return QStringLiteral("aucun élément de la page ne porte l'id d'une phrase de « %1 » : la "
+                          "page ne suivra pas la voix. %2donnez à l'élément de chaque phrase "
+                          "l'id de la phrase (par exemple id=\"%3\").")
+        .arg(vtt, fix, first);
 }
 
 content::Mp3Name mp3Name(const QString& name) {
@@ -122,6 +141,13 @@ AlbumReport checkAlbum(const QString& base, const content::Album& album, Report&
         addProblem(
             report, Severity::Warning, "bad-vtt", a.folder,
             QStringLiteral("fichier de phrases laissé de côté : %1").arg(sentences.vttProblem));
+    if (sentences.from != QLatin1String("pauses") && !sentences.from.isEmpty() &&
+        !album.page.isEmpty()) {
+        a.pageCues = pageCueCount(album.page, sentences.cueIds);
+        if (a.pageCues == 0)
+            addProblem(report, Severity::Warning, "page-ids-without-cues", a.page,
+                       pageWithoutCues(sentences.from, sentences.cueIds));
+    }
     return a;
 }
 

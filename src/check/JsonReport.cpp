@@ -56,6 +56,7 @@ QJsonArray albums(const Report& report) {
             {QStringLiteral("page"), orNull(a.page)},
             {QStringLiteral("sentences"), a.sentences < 0 ? QJsonValue() : QJsonValue(a.sentences)},
             {QStringLiteral("sentences_from"), orNull(a.sentencesFrom)},
+            {QStringLiteral("page_cues"), a.pageCues < 0 ? QJsonValue() : QJsonValue(a.pageCues)},
             {QStringLiteral("ignored"), QJsonArray::fromStringList(a.ignored)}});
     }
     return array;

@@ -55,7 +55,10 @@ struct AlbumReport {
     bool durationExact = false;
     int sentences = -1;    // -1: none could be found
     QString sentencesFrom; // the WebVTT file, or "pauses"
-    QStringList ignored;   // other sound files of the folder
+    // With a WebVTT file and a page: how many of the cues' ids have an element
+    // in the page (0: the page does not follow the voice); -1: not looked at.
+    int pageCues = -1;
+    QStringList ignored; // other sound files of the folder
 };
 
 struct IgnoredSound {

@@ -11,6 +11,7 @@
 #include "content/Paths.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -98,6 +99,12 @@ SentenceCount countSentences(const QString& soundPath) {
     if (finder.fromCues()) {
         count.count = int(finder.cueFile().cues.size());
         count.from = content::displayName(QFileInfo(finder.cueFile().path).fileName());
+        QSet<QString> seen;
+        for (const sentences::VttCue& cue : finder.cueFile().cues)
+            if (!cue.id.isEmpty() && !seen.contains(cue.id)) {
+                seen.insert(cue.id);
+                count.cueIds << cue.id;
+            }
         return count;
     }
     while (!finder.step(kSlice)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What the station's player makes of one album's sound, found on the calling
 // thread with the engine's own decoder and scans.
@@ -25,6 +26,9 @@ struct SentenceCount {
     int count = -1;     // -1: none found
     QString from;       // the WebVTT file's name, or "pauses"
     QString vttProblem; // a WebVTT file beside it that the station passes over, and why
+    // With a WebVTT file: its cues' distinct ids in order of first use, as the
+    // station's transcript looks them up in the page (cues without one left out).
+    QStringList cueIds;
 };
 
 // The sentences the learner tools will step through: the cues of a WebVTT

@@ -56,7 +56,12 @@ void writeAlbums(QTextStream& out, const Report& report) {
             out << duration(a) << ", se lit\n";
         else
             out << "NE SE LIT PAS : " << a.playError << "\n";
-        out << "     page : " << (a.page.isEmpty() ? QStringLiteral("aucune") : a.page) << "\n";
+        out << "     page : " << (a.page.isEmpty() ? QStringLiteral("aucune") : a.page);
+        if (a.pageCues > 0)
+            out << ", suit la voix (" << plural(a.pageCues, "phrase", "phrases") << ")";
+        else if (a.pageCues == 0)
+            out << ", ne suit pas la voix";
+        out << "\n";
         if (a.plays) {
             out << "     phrases : ";
             if (a.sentences < 0)

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "TempTree.h"
+#include "check/PageIds.h"
 #include "check/Report.h"
 
 #include <QJsonArray>
@@ -498,6 +499,102 @@ private Q_SLOTS:
         QVERIFY(r.ok());
     }
 
+    // The page's elements as the viewer will find them by id.
+    void pageElementIds_data() {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<QStringList>("ids"); // sorted
+        QTest::newRow("quoted, bare, any case")
+            << QByteArray("<tr id=\"l1\"><TD ID='l2'>a</TD><p id=l3>b</p><br id = \"l4\"/>")
+            << texts({"l1", "l2", "l3", "l4"});
+        QTest::newRow("other attributes are no id")
+            << QByteArray("<p data-id=\"l1\" title='id=\"l2\"' class=l3>id=\"l4\"</p>")
+            << QStringList();
+        QTest::newRow("first id of a tag wins")
+            << QByteArray("<p id=\"a\" id=\"l1\"><span id=\"\">x</span>") << texts({"a"});
+        QTest::newRow("comments, scripts and titles hold no element")
+            << QByteArray("<title><b id=t></title><!-- <p id=\"c\"> --><script>var s = '<p "
+                          "id=\"s\">';</SCRIPT><style>p[id=\"y\"]{}</style><p id=\"after\">")
+            << texts({"after"});
+        QTest::newRow("character references")
+            << QByteArray("<p id=\"l&#49;\"><p id=\"a&amp;b\"><p id='&#x6C;2'><p id=\"&zz;\">")
+            << texts({"&zz;", "a&b", "l1", "l2"});
+        QTest::newRow("declared UTF-8")
+            << QByteArray("<meta charset=\"UTF-8\"><p id=\"\xc3\xa9t\xc3\xa9\">") << texts({"été"});
+        QTest::newRow("Windows-1252 by default")
+            << QByteArray("<p id=\"\xe9t\xe9\">") << texts({"été"});
+        QTest::newRow("UTF-16 with its byte order mark")
+            << QByteArray("\xff\xfe<\0p\0 \0i\0d\0=\0x\0>\0", 18) << texts({"x"});
+        QTest::newRow("cut in a tag")
+            << QByteArray("<p id=\"l1\"><p id=\"l2") << texts({"l1", "l2"});
+        QTest::newRow("cut in a comment") << QByteArray("<p id=a><!-- <p id=b>") << texts({"a"});
+        QTest::newRow("a lone <") << QByteArray("a < b <3 <") << QStringList();
+    }
+    void pageElementIds() {
+        QFETCH(QByteArray, html);
+        QFETCH(QStringList, ids);
+        QStringList found = check::pageElementIds(html).values();
+        found.sort();
+        QCOMPARE(found, ids);
+    }
+
+    // An album with a cue file and a page follows the voice when at least one
+    // element of the page has a cue's id, as the station's transcript finds it.
+    void pageFollowsTheVoice_data() {
+        QTest::addColumn<QByteArray>("vtt");  // empty: none
+        QTest::addColumn<QByteArray>("page"); // empty: none
+        QTest::addColumn<int>("pageCues");
+        QTest::addColumn<QString>("message"); // a part of the warning; empty: no warning
+        const QByteArray cues = "WEBVTT\n\nl1\n00:00.000 --> 00:00.300\nOne\n\nl2\n00:00.300 --> "
+                                "00:00.600\nTwo\n\nl1\n00:00.600 --> 00:00.900\nOne again\n";
+        QTest::newRow("every line")
+            << cues << QByteArray("<tr id=\"l1\"><td>One</td></tr><tr id=\"l2\">") << 2
+            << QString();
+        QTest::newRow("some lines") << cues << QByteArray("<p id='l2'>Two</p>") << 1 << QString();
+        QTest::newRow("no element of a cue's id")
+            << cues << QByteArray("<p id=\"line1\">One</p><p>Two</p>") << 0
+            << QStringLiteral("id=\"l1\"");
+        QTest::newRow("letter case counts, as in the viewer")
+            << cues << QByteArray("<p id=\"L1\">One</p><p id=\"L2\">Two</p>") << 0
+            << QStringLiteral("Vellacor Atelier");
+        QTest::newRow("ids only in a comment")
+            << cues << QByteArray("<!-- <p id=\"l1\"> -->") << 0 << QStringLiteral("ne suivra pas");
+        QTest::newRow("cues without ids")
+            << QByteArray("WEBVTT\n\n00:00.000 --> 00:00.300\nOne\n") << QByteArray("<p id=\"l1\">")
+            << 0 << QStringLiteral("identifiant");
+        QTest::newRow("no page") << cues << QByteArray() << -1 << QString();
+        QTest::newRow("no cue file: sentences from pauses")
+            << QByteArray() << QByteArray("<p>One</p>") << -1 << QString();
+        QTest::newRow("a cue file the station passes over")
+            << QByteArray("not WebVTT") << QByteArray("<p>One</p>") << -1 << QString();
+    }
+    void pageFollowsTheVoice() {
+        QFETCH(QByteArray, vtt);
+        QFETCH(QByteArray, page);
+        QFETCH(int, pageCues);
+        QFETCH(QString, message);
+        TempTree tree;
+        makeFiles(tree, {"01 Lesson/Lesson.mp3"});
+        if (!vtt.isEmpty()) tree.file("01 Lesson/Lesson.vtt", vtt);
+        if (!page.isEmpty()) tree.file("01 Lesson/index.htm", page);
+        const check::Report r = check::checkFolder(tree.base());
+        QCOMPARE(int(r.albums.size()), 1);
+        QCOMPARE(r.albums.front().pageCues, pageCues);
+        const check::Problem* p = findProblem(r, QStringLiteral("page-ids-without-cues"),
+                                              QStringLiteral("01 Lesson/index.htm"));
+        QCOMPARE(p != nullptr, !message.isEmpty());
+        if (p) {
+            QCOMPARE(p->severity, check::Severity::Warning);
+            QVERIFY2(p->message.contains(message), qPrintable(p->message));
+            QVERIFY(r.ok());
+        }
+        const QString text = check::textReport(r);
+        QCOMPARE(text.contains(QStringLiteral("index.htm, ne suit pas la voix")), pageCues == 0);
+        if (pageCues > 0)
+            QVERIFY2(
+                text.contains(QStringLiteral("index.htm, suit la voix (%1 phrase").arg(pageCues)),
+                qPrintable(text));
+    }
+
     void jsonForScripts() {
         TempTree tree;
         makeFiles(tree, {"B/two.mp3", "A/one.mp3", "A/extra.wav"});
@@ -530,6 +627,7 @@ private Q_SLOTS:
         QCOMPARE(one[QStringLiteral("plays")].toBool(), true);
         QVERIFY(one[QStringLiteral("duration_ms")].toDouble() > 0);
         QVERIFY(one[QStringLiteral("page")].isNull());
+        QVERIFY(one[QStringLiteral("page_cues")].isNull());
         QCOMPARE(one[QStringLiteral("ignored")].toArray(), QJsonArray{QStringLiteral("extra.wav")});
         QCOMPARE(albums[2][QStringLiteral("plays")].toBool(), false);
         QVERIFY(albums[2][QStringLiteral("duration_ms")].isNull());

@@ -30,6 +30,8 @@ assert report["ok"] is True and report["errors"] == 0, report["problems"]
 folders = [a["folder"] for a in report["albums"]]
 assert folders == sorted(folders, key=lambda f: f.encode()) and len(folders) == 5, folders
 assert all(a["plays"] and a["duration_ms"] > 0 and a["sentences"] for a in report["albums"])
+# every album's page follows the voice: its elements carry the cues' ids
+assert all(a["page_cues"] == a["sentences"] for a in report["albums"]), report["albums"]
 assert report["settings"]["file"] == "lurn.ini" and len(report["keys"]) == 12
 PY
 
