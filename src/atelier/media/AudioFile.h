@@ -26,10 +26,10 @@ bool isAudioName(const QString& fileName);
 
 // What a recording is, read from its header without decoding it.
 struct AudioInfo {
-    QString error;       // why it cannot be used, in French; empty when it can
-    QString format;      // "MP3", "WAV", "FLAC", "Ogg Vorbis", "Opus", "AAC"...
-    QString title;       // the title tag, empty when none
-    int rate = 0;        // its own sample rate
+    QString error;  // why it cannot be used, in French; empty when it can
+    QString format; // "MP3", "WAV", "FLAC", "Ogg Vorbis", "Opus", "AAC"...
+    QString title;  // the title tag, empty when none
+    int rate = 0;   // its own sample rate
     int channels = 0;
     qint64 durationMs = -1; // -1: unknown
     bool ok() const { return error.isEmpty(); }
