@@ -264,6 +264,9 @@ private:
     // The learner tools' buttons (ToolBar.cpp, LearnerTools.cpp).
     void buildToolBar();
     void layoutToolBar();
+    // The menu of the tools the bar has no room for (ToolOverflow.cpp).
+    void buildToolOverflow();
+    void showToolOverflow();
     void bindLearnerTools();
     void showSpeed();
     void showLoopMarks(std::optional<double> a, std::optional<double> b, bool on);
@@ -383,6 +386,10 @@ private:
     std::pair<qint64, bool> dictationReturn_{0, false};
     bool dictationOffered_ = false;
     bool dictationWaiting_ = false;
+    // Where the bar is too narrow for every tool: a button after the last
+    // that fits, whose menu holds the others.
+    widgets::SpeedButton* toolOverflow_ = nullptr;
+    QList<QWidget*> overflowed_;
 
     // Declared first: they outlive the controller that uses them.
     std::unique_ptr<audio::AudioPlayer> player_;

@@ -7,6 +7,7 @@
 #include "player/DesignHelpers.h"
 #include "player/PlayerForm.h"
 #include "player/StationKeys.h"
+#include "player/ToolFit.h"
 #include "ui/ErrorBox.h"
 #include "widgets/Bevel.h"
 #include "widgets/FillMark.h"
@@ -90,6 +91,7 @@ void TPlayerForm::buildToolBar() {
                               : listening_->abLoop().stage() != learner::AbLoop::Stage::Off);
         });
     }
+    buildToolOverflow();
     showSpeed();
 
     // The keys of play/pause and stop named in their hints.
@@ -116,37 +118,59 @@ void TPlayerForm::buildToolBar() {
     voiceLevel->hide();
 }
 
-// Left to right from the left group; all hidden when the stretch is too
-// narrow for them (the keys still work) or the tools are off.
+// Left to right from the left group: the tools, the voice group when there
+// is a microphone to record from, the dictation when the album's cues carry
+// text. Where the stretch is too narrow for them all, those that do not fit
+// go into the overflow button's menu (their keys work all the same); all
+// hidden when the tools are off.
 void TPlayerForm::layoutToolBar() {
-    QWidget* const row[] = {slowerButton,           speedText,          fasterButton, toolSeparator,
-                            previousSentenceButton, nextSentenceButton, repeatButton, loopButton};
-    int x = kToolsLeft;
-    for (QWidget* w : row) {
-        w->move(x, w->y());
-        x += w->width();
-    }
+    struct Slot {
+        std::vector<QWidget*> widgets;
+        bool separator = false;
+    };
+    std::vector<Slot> slots = {{{slowerButton, speedText, fasterButton}},
+                               {{toolSeparator}, true},
+                               {{previousSentenceButton}},
+                               {{nextSentenceButton}},
+                               {{repeatButton}},
+                               {{loopButton}}};
+    if (recorder_)
+        slots.insert(
+            slots.end(),
+            {{{voiceSeparator}, true}, {{recordButton}}, {{listenButton}}, {{compareButton}}});
+    if (dictationOffered_) slots.push_back({{dictationButton_}});
+
     int limit = Panel2->width();
     for (QWidget* right : {static_cast<QWidget*>(Binfos), static_cast<QWidget*>(Aide)})
         if (!right->isHidden()) limit = std::min(limit, right->x());
-    // The voice group follows, when there is a microphone to record from.
-    QWidget* const voice[] = {voiceSeparator, recordButton, listenButton, compareButton};
-    int end = x;
-    for (QWidget* w : voice) {
-        w->move(end, w->y());
-        end += w->width();
+    std::vector<player::ToolSlot> widths;
+    for (const Slot& slot : slots) {
+        int width = 0;
+        for (QWidget* w : slot.widgets)
+            width += w->width();
+        widths.push_back({width, slot.separator});
     }
-    const bool shown = listening_->toolsEnabled() && x + kMargin <= limit;
-    for (QWidget* w : row)
-        w->setVisible(shown);
-    const bool voiceShown = shown && recorder_ && end + kMargin <= limit;
-    for (QWidget* w : voice)
-        w->setVisible(voiceShown);
-    // The dictation after them, when the album's cues carry text.
-    const int dictationAt = voiceShown ? end : x;
-    dictationButton_->move(dictationAt, dictationButton_->y());
-    dictationButton_->setVisible(shown && dictationOffered_ &&
-                                 dictationAt + dictationButton_->width() + kMargin <= limit);
+    const player::ToolFit fit =
+        listening_->toolsEnabled()
+            ? player::fitTools(widths, kToolsLeft, limit - kMargin, toolOverflow_->width())
+            : player::ToolFit{0, -1, kToolsLeft};
+
+    for (QWidget* w : {static_cast<QWidget*>(voiceSeparator), static_cast<QWidget*>(recordButton),
+                       static_cast<QWidget*>(listenButton), static_cast<QWidget*>(compareButton),
+                       static_cast<QWidget*>(dictationButton_)})
+        w->hide();
+    overflowed_.clear();
+    int x = kToolsLeft;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        for (QWidget* w : slots[i].widgets) {
+            const bool placed = int(i) < fit.shown;
+            w->move(x, w->y());
+            x += w->width();
+            w->setVisible(placed);
+            if (!placed && !slots[i].separator && fit.overflowX >= 0) overflowed_ << w;
+        }
+    toolOverflow_->move(std::max(fit.overflowX, 0), toolOverflow_->y());
+    toolOverflow_->setVisible(fit.overflowX >= 0);
 }
 
 void TPlayerForm::setToolsEnabled(bool on) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "RecordingAudioPlayer.h"
+#include "audio/AudioRecorder.h"
 #include "player/PlayerForm.h"
 
 #include <QByteArray>
@@ -21,14 +22,17 @@ struct Station {
     std::shared_ptr<QStringList> commands;
 };
 
+// With `microphone`, the window records from it as from the station's own.
 inline Station startStationIn(const QString& folder, QSize screen = {1024, 768},
-                              bool failInit = false) {
+                              bool failInit = false,
+                              std::unique_ptr<audio::AudioRecorder> microphone = nullptr) {
     auto recorder = std::make_unique<RecordingAudioPlayer>();
     recorder->failInit = failInit;
     Station station;
     station.audio = recorder.get();
     station.commands = recorder->log;
     station.form = std::make_unique<TPlayerForm>(std::move(recorder));
+    if (microphone) station.form->setRecorder(std::move(microphone));
     station.form->setScreenSizeForLayout(screen);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);

@@ -6,6 +6,7 @@
 // and back to listening where the pupil was.
 
 #include "Controls.h"
+#include "FakeRecorder.h"
 #include "RecordingAudioPlayer.h"
 #include "Station.h"
 #include "player/PageRendering.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -120,6 +122,42 @@ private Q_SLOTS:
         s.form->stationKey(KeyAction::Dictation);
         QCOMPARE(s.form->dictationOn(), offered);
         QCOMPARE(findControl<QWidget>(*s.form, "dictationPanel")->isVisible(), offered);
+        QVERIFY(errors_.isEmpty());
+    }
+
+    // At 1024x768 with a microphone the bar has no room left for the
+    // button: the overflow button after the voice group holds the dictation
+    // (and the compare button), and its item starts the dictation.
+    void inTheOverflowMenuAt1024WithAMicrophone() {
+        Station s =
+            startStationIn(folder_.path(), {1024, 768}, false, std::make_unique<FakeRecorder>());
+        TPlayerForm& f = *s.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f, 5000));
+        auto* transcript = f.findChild<player::Transcript*>();
+        QSignalSpy read(transcript, &player::Transcript::cuesRead);
+        findControl<widgets::ListBox>(f, "ListeTitres")->setCurrentRow(0);
+        f.ListeDblClick();
+        QVERIFY(read.wait(kWait));
+        hear(s, 5.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!findControl<widgets::SpeedButton>(f, "toolOverflow")->isHidden(),
+                                 kWait);
+        QVERIFY(findControl<widgets::SpeedButton>(f, "dictationButton")->isHidden());
+        QVERIFY(!findControl<widgets::SpeedButton>(f, "listenButton")->isHidden());
+        QTest::mouseClick(findControl<widgets::SpeedButton>(f, "toolOverflow"), Qt::LeftButton);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = f.findChild<QMenu*>(QStringLiteral("toolOverflowMenu"))) &&
+                                     menu->isVisible(),
+                                 kWait);
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0]->text(), QStringLiteral("Comparer (C)"));
+        QVERIFY(!items[0]->isEnabled()); // no voice recorded yet
+        QCOMPARE(items[1]->text(), QStringLiteral("Dictée (D)"));
+        items[1]->trigger();
+        QVERIFY(f.dictationOn());
+        QVERIFY(findControl<QWidget>(f, "dictationPanel")->isVisible());
+        menu->close();
         QVERIFY(errors_.isEmpty());
     }
 

@@ -11,6 +11,7 @@
 #include "player/PageRendering.h"
 #include "player/PlayerForm.h"
 #include "player/StationKeys.h"
+#include "player/ToolFit.h"
 #include "ui/ErrorBox.h"
 #include "widgets/Bevel.h"
 #include "widgets/FillMark.h"
@@ -21,6 +22,7 @@
 #include "widgets/TrackMarks.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 #include <QtTest>
@@ -36,6 +38,8 @@ qint64 at(double seconds) {
     return qint64(seconds * kRate);
 }
 } // namespace
+
+Q_DECLARE_METATYPE(std::vector<player::ToolSlot>)
 
 class TestLearnerTools : public QObject {
     Q_OBJECT
@@ -95,21 +99,25 @@ private Q_SLOTS:
     // The tools sit in the bar's free stretch, right of its left group and
     // clear of its right-hand buttons, in the order of their keys; hidden
     // where the stretch is too narrow, or when the settings file says "0".
+    // Where they do not fit, the overflow button after them holds them in
+    // its menu; at 640x480 not even that button fits.
     void toolsInTheBar_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("1024x768") << "plain" << QSize(1024, 768) << true;
-        QTest::newRow("1920x1080") << "plain" << QSize(1920, 1080) << true;
-        QTest::newRow("800x600") << "plain" << QSize(800, 600) << false;
-        QTest::newRow("640x480") << "plain" << QSize(640, 480) << false;
-        QTest::newRow("outils_eleve=0") << "off" << QSize(1024, 768) << false;
-        QTest::newRow("other values count as 1") << "other" << QSize(1024, 768) << true;
+        QTest::addColumn<bool>("overflow");
+        QTest::newRow("1024x768") << "plain" << QSize(1024, 768) << true << false;
+        QTest::newRow("1920x1080") << "plain" << QSize(1920, 1080) << true << false;
+        QTest::newRow("800x600") << "plain" << QSize(800, 600) << false << true;
+        QTest::newRow("640x480") << "plain" << QSize(640, 480) << false << false;
+        QTest::newRow("outils_eleve=0") << "off" << QSize(1024, 768) << false << false;
+        QTest::newRow("other values count as 1") << "other" << QSize(1024, 768) << true << false;
     }
     void toolsInTheBar() {
         QFETCH(QString, folder);
         QFETCH(QSize, screen);
         QFETCH(bool, shown);
+        QFETCH(bool, overflow);
         const Station s = startStationIn(folder_.filePath(folder), screen);
         TPlayerForm& f = *s.form;
         const QList<QWidget*> tools = {
@@ -131,6 +139,72 @@ private Q_SLOTS:
         }
         if (shown) QVERIFY(x <= findControl<widgets::SpeedButton>(f, "Binfos")->x());
         QCOMPARE(findControl<widgets::Label>(f, "speedText")->text(), QStringLiteral("100\u00a0%"));
+        auto* more = findControl<widgets::SpeedButton>(f, "toolOverflow");
+        QCOMPARE(!more->isHidden(), overflow);
+        if (overflow) {
+            QVERIFY(more->x() >= findControl<widgets::Bevel>(f, "Bevel3")->x() + 9);
+            QVERIFY(more->geometry().right() < findControl<widgets::SpeedButton>(f, "Binfos")->x());
+        }
+    }
+
+    // Which tools the bar places, and where the overflow button goes.
+    void toolFit_data() {
+        using player::ToolSlot;
+        using Slots = std::vector<ToolSlot>;
+        // The row at 1024x768: speed, |, four buttons, |, the voice, the dictation.
+        const Slots all = {{86},      {9, true}, {25}, {25}, {25}, {25},
+                           {9, true}, {25},      {25}, {25}, {52}};
+        QTest::addColumn<Slots>("slots");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("overflowX");
+        QTest::newRow("all fit") << Slots(all.begin(), all.begin() + 6) << 568 << 6 << -1;
+        QTest::newRow("all fit exactly") << Slots(all.begin(), all.begin() + 6) << 479 << 6 << -1;
+        QTest::newRow("one pixel short: the last goes")
+            << Slots(all.begin(), all.begin() + 6) << 478 << 5 << 454;
+        QTest::newRow("1024x768 with a microphone and a dictation") << all << 568 << 9 << 538;
+        QTest::newRow("a separator never ends the row")
+            << Slots(all.begin(), all.begin() + 6) << 407 << 1 << 370;
+        QTest::newRow("800x600: only the overflow button") << all << 344 << 0 << 284;
+        QTest::newRow("640x480: not even that") << all << 300 << 0 << -1;
+        QTest::newRow("no tool") << Slots{} << 300 << 0 << -1;
+    }
+    void toolFit() {
+        using Slots = std::vector<player::ToolSlot>;
+        QFETCH(Slots, slots);
+        QFETCH(int, right);
+        QFETCH(int, shown);
+        QFETCH(int, overflowX);
+        const player::ToolFit fit = player::fitTools(slots, 284, right, 18);
+        QCOMPARE(fit.shown, shown);
+        QCOMPARE(fit.overflowX, overflowX);
+        if (overflowX >= 0) QVERIFY(fit.overflowX + 18 <= right);
+    }
+
+    // At 800x600 every tool is in the overflow button's menu, in the bar's
+    // order, each naming its key, and each does what its button does.
+    void overflowMenuAt800x600() {
+        const Station s = startStationIn(folder_.filePath(QStringLiteral("plain")), {800, 600});
+        TPlayerForm& f = *s.form;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f, 5000));
+        QTest::mouseClick(findControl<widgets::SpeedButton>(f, "toolOverflow"), Qt::LeftButton);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = f.findChild<QMenu*>(QStringLiteral("toolOverflowMenu"))) &&
+                                     menu->isVisible(),
+                                 5000);
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << a->text();
+        QCOMPARE(texts, (QStringList{u"Plus lent (-)"_qs, u"Vitesse normale (=) : 100\u00a0%"_qs,
+                                     u"Plus rapide (+)"_qs, u"Phrase précédente (Ctrl+Gauche)"_qs,
+                                     u"Phrase suivante (Ctrl+Droite)"_qs,
+                                     u"Pause après chaque phrase (A)"_qs, u"Boucle A-B (L)"_qs}));
+        QVERIFY(menu->actions()[5]->isCheckable());
+        menu->actions()[0]->trigger();
+        QCOMPARE(f.listening().speedPercent(), 90);
+        QCOMPARE(findControl<widgets::Label>(f, "speedText")->text(), QStringLiteral("90\u00a0%"));
+        menu->close();
     }
 
     void hintsNameTheKeys_data() {

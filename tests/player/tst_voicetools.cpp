@@ -5,6 +5,7 @@
 // record, hear it, compare it with the model, and what takes it away.
 
 #include "Controls.h"
+#include "FakeRecorder.h"
 #include "RecordingAudioPlayer.h"
 #include "Station.h"
 #include "audio/AudioRecorder.h"
@@ -33,42 +34,6 @@ qint64 at(double seconds) {
     return qint64(seconds * kRate);
 }
 
-// Stands in for the microphone: logs the commands, and the test says what
-// the recorder reports.
-class FakeRecorder : public audio::AudioRecorder {
-public:
-    std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
-    bool failInit = false;
-    bool recording = false;
-    audio::VoiceClip clip;
-
-    void Init() override {
-        *log << QStringLiteral("Init");
-        if (failInit) throw audio::AudioError("no capture");
-    }
-    void Record() override {
-        *log << QStringLiteral("Record");
-        recording = true;
-    }
-    void StopRecording() override { *log << QStringLiteral("StopRecording"); }
-    void Drop() override {
-        *log << QStringLiteral("Drop");
-        recording = false;
-        clip = {};
-    }
-    bool IsRecording() const override { return recording; }
-    audio::VoiceClip Recording() const override { return clip; }
-
-    // A recording of `seconds` has ended.
-    void finish(double seconds) {
-        recording = false;
-        clip.rate = 16000;
-        clip.samples =
-            std::make_shared<const std::vector<float>>(std::size_t(seconds * 16000), 0.1f);
-        Q_EMIT NotifyRecordingStopped(audio::RecordingEnd::Asked, seconds);
-    }
-};
-
 struct VoiceStation {
     Station station;
     FakeRecorder* mic = nullptr;
@@ -92,17 +57,7 @@ class TestVoiceTools : public QObject {
         auto recorder = std::make_unique<FakeRecorder>();
         recorder->failInit = failInit;
         FakeRecorder* mic = recorder.get();
-        auto audio = std::make_unique<RecordingAudioPlayer>();
-        Station s;
-        s.audio = audio.get();
-        s.commands = audio->log;
-        s.form = std::make_unique<TPlayerForm>(std::move(audio));
-        s.form->setRecorder(std::move(recorder));
-        s.form->setScreenSizeForLayout({1024, 768});
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(folder_.filePath(name));
-        s.form->FormCreate();
-        QDir::setCurrent(previous);
+        Station s = startStationIn(folder_.filePath(name), {1024, 768}, false, std::move(recorder));
         return {std::move(s), mic};
     }
     // Playing album one, its sentences at 0, 2 and 5 s of ten, heard at `heard`.
