@@ -37,8 +37,11 @@ Analysis decodeForAnalysis(const QString& path, const AlignControl& control) {
         result.error = info.error;
         return result;
     }
+    // Room for the whole length and a little more (a length from the bit rate
+    // is an estimate), so that the buffer is not copied while it grows.
     if (info.durationMs > 0)
-        result.samples.reserve(std::size_t(info.durationMs * kAnalysisRate / 1000 + kAnalysisRate));
+        result.samples.reserve(std::size_t(info.durationMs * kAnalysisRate / 1000 * 51 / 50) +
+                               std::size_t(kAnalysisRate));
     result.error = reader->decode(kAnalysisRate, 1, control, [&](const float* data, qsizetype n) {
         result.samples.insert(result.samples.end(), data, data + n);
         return QString();

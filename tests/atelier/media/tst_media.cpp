@@ -55,6 +55,7 @@ private Q_SLOTS:
     void cutWhileDecoding();
     void conversion_data();
     void conversion();
+    void unreadable();
     void failedConversionKeepsTarget();
     void cancel();
 
@@ -321,6 +322,15 @@ void TestMedia::conversion() {
     const double level = soundcheck::rms(middle, count, 2);
     QVERIFY2(qAbs(level - kToneRms) < 0.04, qPrintable(QString::number(level)));
     QVERIFY(qAbs(soundcheck::frequency(middle, count, rate, 2) - 440) < 3);
+}
+
+void TestMedia::unreadable() {
+    if (geteuid() == 0) QSKIP("root reads every file");
+    const QString path = work_.filePath(QStringLiteral("locked.wav"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("tone.wav")), path));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    QCOMPARE(probe(path).error, QStringLiteral("Le fichier « locked.wav » ne peut pas être lu. "
+                                               "Vérifiez qu'il vous est permis de le lire."));
 }
 
 void TestMedia::failedConversionKeepsTarget() {
