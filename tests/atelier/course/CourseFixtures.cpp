@@ -17,19 +17,23 @@ QString fixture(const QString& name) {
 
 bool writeWav(const QString& path, double seconds) {
     const int rate = 16000;
-    const auto samples = qint32(seconds * rate);
-    QByteArray data(samples * 2, Qt::Uninitialized);
-    for (qint32 i = 0; i < samples; ++i) {
-        const auto v = qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
-        qToLittleEndian(v, data.data() + 2 * i);
-    }
+    std::vector<float> samples(std::size_t(seconds * rate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(0.25 * std::sin(2 * M_PI * 440 * double(i) / rate));
+    return writeWav(path, samples, rate);
+}
+
+bool writeWav(const QString& path, const std::vector<float>& samples, int rate) {
+    QByteArray data(qsizetype(samples.size()) * 2, Qt::Uninitialized);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        qToLittleEndian(qint16(qBound(-1.0f, samples[i], 1.0f) * 32767), data.data() + 2 * i);
     QByteArray wav("RIFF");
-    auto u32 = [&](quint32 v) {
+    const auto u32 = [&](quint32 v) {
         char b[4];
         qToLittleEndian(v, b);
         wav.append(b, 4);
     };
-    auto u16 = [&](quint16 v) {
+    const auto u16 = [&](quint16 v) {
         char b[2];
         qToLittleEndian(v, b);
         wav.append(b, 2);
@@ -37,10 +41,10 @@ bool writeWav(const QString& path, double seconds) {
     u32(quint32(36 + data.size()));
     wav += "WAVEfmt ";
     u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(quint32(rate));
+    u32(quint32(rate * 2));
     u16(2);
     u16(16);
     wav += "data";

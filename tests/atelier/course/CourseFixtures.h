@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 // Small courses and files for the course suites.
 namespace coursefixtures {
@@ -16,6 +17,8 @@ QString fixture(const QString& name);
 
 // Writes a WAV file: `seconds` of a 440 Hz tone, mono 16-bit at 16 kHz.
 bool writeWav(const QString& path, double seconds);
+// Writes `samples` (mono, -1 to 1) as a 16-bit WAV file at `rate`.
+bool writeWav(const QString& path, const std::vector<float>& samples, int rate);
 
 // Writes `bytes` as `path`, making its folder.
 bool writeFile(const QString& path, const QByteArray& bytes);
