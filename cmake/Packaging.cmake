@@ -1,9 +1,11 @@
 # SPDX-FileCopyrightText: 2026 The Vellacor developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Install rules and the Debian package (`--target package`): the program, its
-# menu entries, icon, AppStream metadata, manual page, the teacher's guide and
-# the demo course. The files' sources are in packaging/.
+# Install rules and the Debian package (`--target package`): the station and,
+# once it is built, the teacher's workshop (vellacor-atelier), with their menu
+# entries, icons, AppStream metadata and manual pages, the teacher's guide in
+# French and the content folder's reference, and the demo course. The files'
+# sources are in packaging/.
 
 include(GNUInstallDirs)
 
@@ -42,22 +44,30 @@ set(VELLACOR_RELEASE_DATE "${year}-${month}-${day}")
 
 configure_file(${pkg}/${VELLACOR_APP_ID}.Demo.desktop.in ${out}/${VELLACOR_APP_ID}.Demo.desktop @ONLY)
 configure_file(${pkg}/${VELLACOR_APP_ID}.metainfo.xml.in ${out}/${VELLACOR_APP_ID}.metainfo.xml @ONLY)
-configure_file(${pkg}/vellacor.1.scd ${out}/vellacor.1.scd @ONLY)
+configure_file(${pkg}/${VELLACOR_APP_ID}.Atelier.metainfo.xml.in
+  ${out}/${VELLACOR_APP_ID}.Atelier.metainfo.xml @ONLY)
+set(manpages vellacor vellacor-atelier)
+foreach(page ${manpages})
+  configure_file(${pkg}/${page}.1.scd ${out}/${page}.1.scd @ONLY)
+endforeach()
 
-# The manual page (scdoc) and the changelog, compressed as Debian wants them.
+# The manual pages (scdoc) and the changelog, compressed as Debian wants them.
 find_program(SCDOC scdoc)
+set(manpage_files)
 if(SCDOC)
-  add_custom_command(OUTPUT ${out}/vellacor.1.gz
-    COMMAND sh -c "SOURCE_DATE_EPOCH=$(date -u -d ${VELLACOR_RELEASE_DATE} +%s) '${SCDOC}' < vellacor.1.scd > vellacor.1 && gzip -9nf vellacor.1"
-    DEPENDS ${out}/vellacor.1.scd WORKING_DIRECTORY ${out} VERBATIM)
-  set(manpage ${out}/vellacor.1.gz)
+  foreach(page ${manpages})
+    add_custom_command(OUTPUT ${out}/${page}.1.gz
+      COMMAND sh -c "SOURCE_DATE_EPOCH=$(date -u -d ${VELLACOR_RELEASE_DATE} +%s) '${SCDOC}' < ${page}.1.scd > ${page}.1 && gzip -9nf ${page}.1"
+      DEPENDS ${out}/${page}.1.scd WORKING_DIRECTORY ${out} VERBATIM)
+    list(APPEND manpage_files ${out}/${page}.1.gz)
+  endforeach()
 else()
-  message(STATUS "scdoc not found: no manual page (tools/install-deps.sh run installs it)")
+  message(STATUS "scdoc not found: no manual pages (tools/install-deps.sh run installs it)")
 endif()
 add_custom_command(OUTPUT ${out}/changelog.gz
   COMMAND sh -c "gzip -9n < '${pkg}/changelog' > changelog.gz"
   DEPENDS ${pkg}/changelog WORKING_DIRECTORY ${out} VERBATIM)
-add_custom_target(vellacor_package_files ALL DEPENDS ${manpage} ${out}/changelog.gz)
+add_custom_target(vellacor_package_files ALL DEPENDS ${manpage_files} ${out}/changelog.gz)
 
 # Folders made by the install as Debian wants them, whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -72,17 +82,39 @@ foreach(size 48 128 256)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 if(SCDOC)
-  install(FILES ${manpage} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${out}/vellacor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 else()
-  install(CODE "message(FATAL_ERROR \"scdoc is missing, so is the manual page: tools/install-deps.sh run\")")
+  install(CODE "message(FATAL_ERROR \"scdoc is missing, so are the manual pages: tools/install-deps.sh run\")")
 endif()
-install(FILES ${out}/changelog.gz ${pkg}/copyright ${PROJECT_SOURCE_DIR}/docs/content-folder.md
+# The teacher's guide (French) and the content folder's reference (English).
+install(FILES ${out}/changelog.gz ${pkg}/copyright ${PROJECT_SOURCE_DIR}/docs/guide-enseignant.md
+  ${PROJECT_SOURCE_DIR}/docs/content-folder.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The teacher's workshop, once its program is part of the build: its menu
+# entry, icon, metadata and manual page come with it.
+if(TARGET vellacor-atelier)
+  install(TARGETS vellacor-atelier RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${pkg}/${VELLACOR_APP_ID}.Atelier.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${out}/${VELLACOR_APP_ID}.Atelier.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${pkg}/icons/vellacor-atelier.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  foreach(size 48 128 256)
+    install(FILES ${pkg}/icons/vellacor-atelier-${size}.png RENAME vellacor-atelier.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  if(SCDOC)
+    install(FILES ${out}/vellacor-atelier.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vellacor/demo)
 install(FILES ${pkg}/lintian-overrides RENAME vellacor DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 
 # The Debian package: vellacor_VERSION_ARCH.deb. dpkg-shlibdeps finds the
-# libraries the program links; the rest is what it loads or runs by itself.
+# libraries the programs link (the workshop's FFmpeg libraries and LAME
+# among them); the rest is what they load or run by themselves.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vellacor)
 set(CPACK_PACKAGE_VENDOR "The Vellacor developers")
@@ -102,6 +134,15 @@ Poste d'écoute pour les élèves qui apprennent l'anglais.
 The menu entries start the station on a folder picked in the desktop's folder
 dialog, or on the demo course installed with it. Teachers check a course with
 vellacor --check before putting it on a CD.]])
+if(TARGET vellacor-atelier)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION [[
+
+
+The teacher's workshop, vellacor-atelier (Vellacor Atelier in the menu, in
+French), turns recordings (MP3, WAV, FLAC, Ogg, M4A) and their texts into a
+course: each line timed to the voice and shown on a waveform to correct, the
+recordings converted to MP3, pages that follow the voice in the station.]])
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELLACOR_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

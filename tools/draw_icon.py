@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The Vellacor developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Draws the station's icon: an SVG and PNGs of 48, 128 and 256 pixels.
+"""Draws the icons of the station and of the workshop: for each an SVG and
+PNGs of 48, 128 and 256 pixels.
 
 Standard library only; the PNGs are drawn by draw_pictures.py's canvas from
-the same figures as the SVG (a 256-unit square): headphones over the bars of
-a sound level, on a blue tile with rounded corners.
+the same figures as the SVG (a 256-unit square). The station: headphones over
+the bars of a sound level, on a blue tile with rounded corners. The workshop
+(vellacor-atelier): the same headphones over a waveform crossed by a mark, on
+a green tile.
 
 Usage: draw_icon.py [output folder]   (default: packaging/icons)
 The output is byte-for-byte the same on every run.
@@ -24,6 +27,11 @@ TILE_BOTTOM = (22, 62, 136)
 BAND = (255, 255, 255)
 CUP = (242, 150, 46)
 BAR = (255, 214, 77)
+# the workshop's tile and the mark on its waveform
+ATELIER_TOP = (52, 170, 118)
+ATELIER_BOTTOM = (18, 96, 66)
+WAVE = (255, 255, 255)
+MARK = (214, 40, 57)
 
 # Each figure: (kind, numbers, colour); colour None is the tile's gradient.
 TILE = (16, 16, 240, 240)
@@ -41,6 +49,24 @@ FIGURES = [
     ('roundrect', (144, 156, 162, 206, 6), BAR),
 ]
 
+# The workshop's: the tile and the headphones, then a waveform of five bars
+# round one line, crossed by a line's mark with its handle.
+ATELIER_FIGURES = FIGURES[:6] + [
+    ('roundrect', (88, 176, 97, 196, 4), WAVE),
+    ('roundrect', (102, 162, 111, 210, 4), WAVE),
+    ('roundrect', (116, 170, 125, 202, 4), WAVE),
+    ('roundrect', (138, 158, 147, 214, 4), WAVE),
+    ('roundrect', (152, 174, 161, 198, 4), WAVE),
+    ('rect', (127, 140, 134, 220), MARK),
+    ('roundrect', (121, 128, 140, 146, 5), MARK),
+]
+
+# Each icon: its name, its tile's colours (top, bottom) and its figures.
+ICONS = [
+    ('vellacor', TILE_TOP, TILE_BOTTOM, FIGURES),
+    ('vellacor-atelier', ATELIER_TOP, ATELIER_BOTTOM, ATELIER_FIGURES),
+]
+
 
 def hexcolour(c):
     return '#%02x%02x%02x' % c
@@ -50,17 +76,17 @@ def num(v):
     return ('%g' % v)
 
 
-def svg():
+def svg(top, bottom, figures):
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">',
            '  <defs>',
            '    <linearGradient id="tile" gradientUnits="userSpaceOnUse" x1="0" y1="%s" x2="0" y2="%s">'
            % (num(TILE[1]), num(TILE[3])),
-           '      <stop offset="0" stop-color="%s"/>' % hexcolour(TILE_TOP),
-           '      <stop offset="1" stop-color="%s"/>' % hexcolour(TILE_BOTTOM),
+           '      <stop offset="0" stop-color="%s"/>' % hexcolour(top),
+           '      <stop offset="1" stop-color="%s"/>' % hexcolour(bottom),
            '    </linearGradient>',
            '  </defs>']
-    for kind, n, colour in FIGURES:
+    for kind, n, colour in figures:
         fill = 'url(#tile)' if colour is None else hexcolour(colour)
         if kind == 'rect':
             x0, y0, x1, y1 = n
@@ -91,22 +117,24 @@ def shape(kind, n, s):
                  Rect(cx + r0, cy - s, cx + r1, cy))
 
 
-def draw(size):
+def draw(size, top, bottom, figures):
     s = size / 256.0
 
     def on(background):
         cv = Canvas(size, size, background)
-        for kind, n, colour in FIGURES:
-            paint = vgrad(TILE[1] * s, TILE_TOP, TILE[3] * s, TILE_BOTTOM) if colour is None else colour
+        for kind, n, colour in figures:
+            paint = vgrad(TILE[1] * s, top, TILE[3] * s, bottom) if colour is None else colour
             cv.fill(shape(kind, n, s), paint)
         return cv.rgb()
     return png_transparent(on)
 
 
 def icon_files():
-    files = {'vellacor.svg': svg()}
-    for size in SIZES:
-        files['vellacor-%d.png' % size] = draw(size)
+    files = {}
+    for name, top, bottom, figures in ICONS:
+        files['%s.svg' % name] = svg(top, bottom, figures)
+        for size in SIZES:
+            files['%s-%d.png' % (name, size)] = draw(size, top, bottom, figures)
     return files
 
 

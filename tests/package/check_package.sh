@@ -2,13 +2,18 @@
 # SPDX-FileCopyrightText: 2026 The Vellacor developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package's files, checked without building anything:
-#   check_package.sh files SOURCE_DIR BUILD_DIR PROGRAM
-#     the menu entries, AppStream metadata and manual page as the build makes
-#     them: valid, and the manual page names every option of PROGRAM --help;
+#   check_package.sh files SOURCE_DIR BUILD_DIR PROGRAM [ATELIER]
+#     the menu entries, AppStream metadata and manual pages of the station and
+#     of the workshop as the build makes them: valid, and each manual page
+#     names every option of its program's --help (the workshop's when ATELIER,
+#     its program, is given and not empty);
 #   check_package.sh deb SOURCE_DIR VERSION DEB_OR_FOLDER...
 #     the newest vellacor_VERSION_*.deb found: its control fields and Depends,
-#     every file it must install (the whole demo course among them), and the
-#     same checks on the files it holds. Without a package: skipped (77).
+#     every file it must install (the whole demo course and the teacher's
+#     guide among them), and the same checks on the files it holds. With
+#     VELLACOR_PACKAGE_ATELIER=1 (the workshop is in the build) the package
+#     must also hold the workshop, its files and its libraries' packages.
+#     Without a package: skipped (77).
 set -euo pipefail
 
 failures=0
@@ -56,16 +61,33 @@ validate_manpage() {
   done
 }
 
+# check_png FILE SIZE: a PNG of SIZE by SIZE pixels.
+check_png() {
+  python3 - "$1" "$2" <<'EOF' || fail "$1 is not a $2-pixel PNG"
+import struct, sys
+data = open(sys.argv[1], 'rb').read(24)
+size = int(sys.argv[2])
+sys.exit(0 if data[:8] == b'\x89PNG\r\n\x1a\n' and struct.unpack('>II', data[16:24]) == (size, size) else 1)
+EOF
+}
+
 check_files() {
-  local source=$1 build=$2 program=$3
+  local source=$1 build=$2 program=$3 atelier=${4:-}
   validate_desktop "$source/packaging/io.github.vellacor.Vellacor.desktop"
   validate_desktop "$build/packaging/io.github.vellacor.Vellacor.Demo.desktop"
+  validate_desktop "$source/packaging/io.github.vellacor.Vellacor.Atelier.desktop"
   validate_metainfo "$build/packaging/io.github.vellacor.Vellacor.metainfo.xml"
+  validate_metainfo "$build/packaging/io.github.vellacor.Vellacor.Atelier.metainfo.xml"
   if [ -f "$build/packaging/vellacor.1.gz" ]; then
     validate_manpage "$build/packaging/vellacor.1.gz" "$program"
+    validate_manpage "$build/packaging/vellacor-atelier.1.gz" "$atelier"
   else
-    echo "no manual page built (scdoc missing): not checked"
+    echo "no manual pages built (scdoc missing): not checked"
   fi
+  # the workshop's icon, drawn at the sizes installed
+  for size in 48 128 256; do
+    check_png "$source/packaging/icons/vellacor-atelier-$size.png" "$size"
+  done
 }
 
 # field NAME: a control field of the package.
@@ -107,6 +129,13 @@ check_deb() {
     libsoundtouch1 libqt6webenginecore6-bin fonts-liberation fonts-dejavu-core; do
     grep -qE "(^|, )$p( |,|\$)" <<<"$depends" || fail "Depends lacks $p: $depends"
   done
+  local atelier=${VELLACOR_PACKAGE_ATELIER:-0}
+  if [ "$atelier" = 1 ]; then
+    # the workshop's decoders and encoder, found by dpkg-shlibdeps (any soname)
+    for p in 'libavformat[0-9]+' 'libavcodec[0-9]+' 'libswresample[0-9]+' 'libavutil[0-9]+' libmp3lame0; do
+      grep -qE "(^|, )$p( |,|\$)" <<<"$depends" || fail "Depends lacks $p: $depends"
+    done
+  fi
 
   # the files, owned by root
   local listing paths
@@ -126,9 +155,26 @@ check_deb() {
     $share/man/man1/vellacor.1.gz \
     $share/doc/vellacor/copyright \
     $share/doc/vellacor/changelog.gz \
+    $share/doc/vellacor/guide-enseignant.md \
     $share/doc/vellacor/content-folder.md; do
     grep -qxF "$f" <<<"$paths" || fail "the package lacks $f"
   done
+  if [ "$atelier" = 1 ]; then
+    grep -qE '^-rwxr-xr-x .* \./usr/bin/vellacor-atelier$' <<<"$listing" \
+      || fail "no executable /usr/bin/vellacor-atelier"
+    for f in \
+      $share/applications/io.github.vellacor.Vellacor.Atelier.desktop \
+      $share/metainfo/io.github.vellacor.Vellacor.Atelier.metainfo.xml \
+      $share/icons/hicolor/scalable/apps/vellacor-atelier.svg \
+      $share/icons/hicolor/48x48/apps/vellacor-atelier.png \
+      $share/icons/hicolor/128x128/apps/vellacor-atelier.png \
+      $share/icons/hicolor/256x256/apps/vellacor-atelier.png \
+      $share/man/man1/vellacor-atelier.1.gz; do
+      grep -qxF "$f" <<<"$paths" || fail "the package lacks the workshop's $f"
+    done
+  else
+    echo "the workshop is not in this build: its files are not required"
+  fi
   while IFS= read -r -d '' f; do
     grep -qxF "$share/vellacor/demo/${f#"$source/demo/"}" <<<"$paths" || fail "the package lacks the demo's ${f#"$source/demo/"}"
   done < <(find "$source/demo" -type f -print0)
@@ -153,19 +199,32 @@ check_deb() {
   out="$(appstreamcli validate-tree --no-net "$root" 2>&1)" || fail "appstreamcli validate-tree: $out"
   validate_manpage "$root$share/man/man1/vellacor.1.gz"
   for size in 48 128 256; do
-    python3 - "$root$share/icons/hicolor/${size}x$size/apps/vellacor.png" "$size" <<'EOF' || fail "the ${size}x$size icon is not a $size-pixel PNG"
-import struct, sys
-data = open(sys.argv[1], 'rb').read(24)
-size = int(sys.argv[2])
-sys.exit(0 if data[:8] == b'\x89PNG\r\n\x1a\n' and struct.unpack('>II', data[16:24]) == (size, size) else 1)
-EOF
+    check_png "$root$share/icons/hicolor/${size}x$size/apps/vellacor.png" "$size"
   done
   grep -q '<svg ' "$root$share/icons/hicolor/scalable/apps/vellacor.svg" || fail "the SVG icon is no SVG"
+  # the teacher's guide, as written in docs/
+  cmp -s "$source/docs/guide-enseignant.md" "$root$share/doc/vellacor/guide-enseignant.md" \
+    || fail "the package's guide-enseignant.md is not docs/guide-enseignant.md"
+  if [ "$atelier" = 1 ]; then
+    local entry=$apps/io.github.vellacor.Vellacor.Atelier.desktop
+    validate_desktop "$entry"
+    grep -qx 'Name=Vellacor Atelier' "$entry" || fail "the workshop's entry is not named Vellacor Atelier"
+    grep -qx 'Exec=vellacor-atelier' "$entry" || fail "the workshop's entry does not run vellacor-atelier"
+    grep -q '^Categories=Education;' "$entry" || fail "the workshop's entry is not under Education"
+    grep -q '^Comment\[fr\]=' "$entry" || fail "the workshop's entry has no French comment"
+    validate_metainfo "$root$share/metainfo/io.github.vellacor.Vellacor.Atelier.metainfo.xml"
+    validate_manpage "$root$share/man/man1/vellacor-atelier.1.gz"
+    for size in 48 128 256; do
+      check_png "$root$share/icons/hicolor/${size}x$size/apps/vellacor-atelier.png" "$size"
+    done
+    grep -q '<svg ' "$root$share/icons/hicolor/scalable/apps/vellacor-atelier.svg" \
+      || fail "the workshop's SVG icon is no SVG"
+  fi
   echo "$(du -k "$deb" | cut -f1) KiB packed, $(field Installed-Size) KiB installed"
 }
 
 case ${1:-} in
-  files) [ $# -eq 4 ] || exit 2; check_files "$2" "$3" "$4" ;;
+  files) [ $# -eq 4 ] || [ $# -eq 5 ] || exit 2; check_files "$2" "$3" "$4" "${5:-}" ;;
   deb) [ $# -ge 4 ] || exit 2; check_deb "$2" "$3" "${@:4}" ;;
   *) echo "usage: $0 files SOURCE BUILD PROGRAM | deb SOURCE VERSION DEB_OR_FOLDER..." >&2; exit 2 ;;
 esac
