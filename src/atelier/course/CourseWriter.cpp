@@ -216,6 +216,10 @@ private:
     bool writeLesson(size_t index) {
         Lesson& lesson = course_.lessons[index];
         const QString folder = path(planned_[qsizetype(index)]);
+        if (QFileInfo(folder).isSymLink())
+            return fail(QStringLiteral("« %1 » est un lien vers un autre dossier : renommez-le ou "
+                                       "retirez-le.")
+                            .arg(planned_[qsizetype(index)]));
         if (!QDir().mkpath(folder))
             return fail(QStringLiteral("Impossible de créer le dossier « %1 ».")
                             .arg(planned_[qsizetype(index)]));

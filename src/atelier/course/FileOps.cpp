@@ -39,8 +39,13 @@ template <typename Next> bool holds(const QString& path, qint64 size, Next next)
     return true;
 }
 
+// A link in the place of a file is taken away, never written through: the
+// folder may come from anyone.
 Done refuseNonFile(const QString& path) {
     const QFileInfo info(path);
+    if (info.isSymLink() && !QFile::remove(path))
+        return failed(path, QStringLiteral("un lien porte ce nom et ne peut pas être retiré"));
+    if (info.isSymLink()) return {};
     if (info.exists() && !info.isFile())
         return failed(path, QStringLiteral("un dossier ou un fichier spécial porte déjà ce nom"));
     return {};

@@ -526,6 +526,34 @@ private Q_SLOTS:
         QCOMPARE(readAll(file), QByteArray("x"));
     }
 
+    // A link in the course's place of a file is replaced, not written through.
+    void linkNotWrittenThrough() {
+        QTemporaryDir scratch;
+        QTemporaryDir dir;
+        const QString outside = scratch.path() + QStringLiteral("/outside.txt");
+        QVERIFY(writeFile(outside, "keep me"));
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/01 One")));
+        QVERIFY(QFile::link(outside, dir.path() + QStringLiteral("/01 One/One.vtt")));
+        QVERIFY(QFile::link(outside, dir.path() + QStringLiteral("/lurn.ini")));
+        QVERIFY(QFile::link(scratch.path(), dir.path() + QStringLiteral("/02 Two")));
+        Course course;
+        course.lessons.push_back(lesson(QStringLiteral("One"), 1));
+        QVERIFY(atelier::exportCourse(course, dir.path(), kMp3).ok());
+        QCOMPARE(readAll(outside), QByteArray("keep me"));
+        QVERIFY(!QFileInfo(dir.path() + QStringLiteral("/01 One/One.vtt")).isSymLink());
+        QVERIFY(cuesOf(dir.path() + QStringLiteral("/01 One/One.vtt")).ok());
+        QVERIFY(!QFileInfo(dir.path() + QStringLiteral("/lurn.ini")).isSymLink());
+
+        // A lesson whose folder would be the link: refused, nothing written there.
+        course.lessons.push_back(lesson(QStringLiteral("Two"), 1));
+        const atelier::ExportResult result = atelier::exportCourse(course, dir.path(), kMp3);
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error.contains(QStringLiteral("« 02 Two » est un lien")),
+                 qPrintable(result.error));
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("outside.txt")});
+    }
+
     void cancelled() {
         QTemporaryDir dir;
         Course course;
