@@ -25,9 +25,9 @@ struct VocabularyEntry {
 };
 
 struct Lesson {
-    QString title;  // shown in the station's list and on the page
-    QString source; // the recording: the teacher's file, or the course's own MP3
-    QString text;   // as the teacher typed it: one line a sentence, "Name: text"
+    QString title;              // shown in the station's list and on the page
+    QString source;             // the recording: the teacher's file, or the course's own MP3
+    QString text;               // as the teacher typed it: one line a sentence, "Name: text"
     std::vector<CueLine> lines; // in order of start
     QString picture;            // a picture file to show on the page; empty: none
     std::vector<VocabularyEntry> vocabulary;
@@ -37,9 +37,9 @@ struct Lesson {
 };
 
 struct Course {
-    QString title;       // the window's title ([Titres] principal)
+    QString title; // the window's title ([Titres] principal)
     QString listHeading = QStringLiteral("Choisis une leçon"); // [Titres] liste
-    QString authors;     // the authors' mail address; empty: the mail button does nothing
+    QString authors;          // the authors' mail address; empty: the mail button does nothing
     bool learnerTools = true; // [General] outils_eleve
     std::vector<Lesson> lessons;
 };

@@ -14,10 +14,10 @@
 namespace atelier {
 
 struct ExportResult {
-    QString error;          // why the export stopped, in French; empty when it was done
-    QStringList written;    // files written or replaced, relative to the folder
-    QStringList unchanged;  // files already as they should be, left alone
-    QStringList removed;    // files of lessons taken out of the course
+    QString error;         // why the export stopped, in French; empty when it was done
+    QStringList written;   // files written or replaced, relative to the folder
+    QStringList unchanged; // files already as they should be, left alone
+    QStringList removed;   // files of lessons taken out of the course
     bool ok() const { return error.isEmpty(); }
 };
 
