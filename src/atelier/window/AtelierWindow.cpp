@@ -43,8 +43,7 @@ AtelierWindow::AtelierWindow(WindowOptions options, QWidget* parent)
         "dossier, et les erreurs à corriger."));
     lesson_->tabs()->addTab(report_, QStringLiteral("&Vérification du cours"));
 
-    course_->setMinimumWidth(270);
-    course_->setMaximumWidth(340);
+    course_->setFixedWidth(330);
     auto* central = new QWidget(this);
     auto* sides = new QHBoxLayout;
     sides->addWidget(course_);

@@ -33,8 +33,10 @@ CoursePanel::CoursePanel(CourseDraft* draft, QWidget* parent)
         e->setMaxLength(200);
     for (int kbps : media::offeredBitrates())
         bitrate_->addItem(QStringLiteral("%1 kbit/s").arg(kbps), kbps);
-    channels_->addItem(QStringLiteral("Mono (la voix)"), true);
-    channels_->addItem(QStringLiteral("Stéréo (une chanson)"), false);
+    channels_->addItem(QStringLiteral("Mono"), true);
+    channels_->addItem(QStringLiteral("Stéréo"), false);
+    channels_->setToolTip(QStringLiteral("Mono suffit à la voix ; la stéréo pour une chanson"));
+    bitrate_->setToolTip(QStringLiteral("64 kbit/s suffit à la voix (environ 0,5 Mo par minute)"));
     const int speech = bitrate_->findData(media::Mp3Choice{}.bitrateKbps);
     bitrate_->setCurrentIndex(std::max(0, speech));
     bitrate_->setAccessibleName(QStringLiteral("Débit des MP3"));

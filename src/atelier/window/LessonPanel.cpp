@@ -75,6 +75,7 @@ QWidget* LessonPanel::makeTextTab() {
                                        "calez-le de nouveau."),
                         page);
     stale_->setWordWrap(true);
+    stale_->setObjectName(QStringLiteral("stale"));
     align_ = new QPushButton(QStringLiteral("&Caler le texte sur l'enregistrement"), page);
     align_->setToolTip(QStringLiteral("Place un repère au début de chaque ligne"));
     auto* row = new QHBoxLayout;
@@ -116,6 +117,7 @@ QWidget* LessonPanel::makePictureTab() {
     words_->setHorizontalHeaderLabels({QStringLiteral("Mot"), QStringLiteral("Sens")});
     words_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     words_->verticalHeader()->hide();
+    words_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     words_->setAccessibleName(QStringLiteral("Vocabulaire de la leçon"));
     auto* add = new QPushButton(QStringLiteral("&Ajouter un mot"), page);
     auto* remove = new QPushButton(QStringLiteral("Retirer le mot"), page);
@@ -192,11 +194,7 @@ void LessonPanel::textEdited() {
     LessonItem* i = item();
     if (filling_ || !i) return;
     i->lesson.text = text_->toPlainText();
-    if (retext(i->lesson.lines, i->lesson.text)) {
-        const int line = marks_->selected();
-        marks_->setLesson(i->recording, i->lesson.lines);
-        marks_->select(line);
-    }
+    if (retext(i->lesson.lines, i->lesson.text)) marks_->setLineTexts(i->lesson.lines);
     showProblem();
 }
 

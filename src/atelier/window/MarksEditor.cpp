@@ -58,6 +58,7 @@ MarksEditor::MarksEditor(SpanPlayer* player, QWidget* parent)
     table_->setHorizontalHeaderLabels({QStringLiteral("N°"), QStringLiteral("Début"),
                                        QStringLiteral("Qui"), QStringLiteral("Texte")});
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -134,6 +135,16 @@ void MarksEditor::setLesson(std::shared_ptr<const Recording> recording,
     playLine_->setEnabled(audible);
     playMark_->setEnabled(audible);
     stop_->setEnabled(audible);
+}
+
+void MarksEditor::setLineTexts(const std::vector<CueLine>& lines) {
+    if (lines.size() != lines_.size()) return;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines_[i].speaker = lines[i].speaker;
+        lines_[i].text = lines[i].text;
+        if (QTableWidgetItem* who = table_->item(int(i), Speaker)) who->setText(lines[i].speaker);
+        if (QTableWidgetItem* what = table_->item(int(i), Text)) what->setText(lines[i].text);
+    }
 }
 
 int MarksEditor::selected() const {

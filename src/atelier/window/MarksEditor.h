@@ -34,6 +34,9 @@ public:
     // What is shown: the lesson's recording (may be empty while it is read)
     // and its lines.
     void setLesson(std::shared_ptr<const Recording> recording, const std::vector<CueLine>& lines);
+    // New words and speakers for the same lines: marks, selection and sound
+    // go on as they are. Ignored when the count differs.
+    void setLineTexts(const std::vector<CueLine>& lines);
     const std::vector<CueLine>& lines() const { return lines_; }
     int selected() const;
     void select(int line);

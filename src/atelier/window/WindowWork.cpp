@@ -58,6 +58,8 @@ void AtelierWindow::addRecordings(const QStringList& paths) {
         bar_->say(QStringLiteral("%1 enregistrement(s) ajouté(s). Laissés de côté : %2.")
                       .arg(added)
                       .arg(names(ignored)));
+    else
+        bar_->say(QStringLiteral("%1 enregistrement(s) ajouté(s).").arg(added));
     runNext();
 }
 
@@ -136,8 +138,6 @@ void AtelierWindow::readingDone(quint64 id, const ReadingResult& r) {
             bar_->say(QStringLiteral("%1 : %2 lignes calées. Vérifiez les repères à l'oreille.")
                           .arg(quoted(item->lesson.title))
                           .arg(item->lesson.lines.size()));
-        else
-            bar_->say(QStringLiteral("%1 est prêt.").arg(quoted(item->lesson.title)));
     }
     if (item) {
         course_->refreshLesson(id);

@@ -12,16 +12,19 @@
 #include "atelier/window/CoursePanel.h"
 #include "atelier/window/LessonPanel.h"
 #include "atelier/window/MarksEditor.h"
+#include "atelier/window/Places.h"
 #include "atelier/window/TaskBar.h"
 #include "atelier/window/WaveformView.h"
 #include "audio/NullOutput.h"
 
 #include <QDataStream>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 #include <mutex>
 
 using namespace atelier::window;
@@ -124,6 +128,7 @@ private Q_SLOTS:
     void refusedFileKeepsTheTypedText();
     void linesPlayAndMarksMove();
     void exportWritesAndChecksACourse();
+    void guideIsFound();
 };
 
 void TestWindow::fitsAt1024x768() {
@@ -164,7 +169,14 @@ void TestWindow::recordingsComeInWithTheirTexts() {
     QFile::copy(fixture(QStringLiteral("speech.txt")), dir.filePath(QStringLiteral("notes.txt")));
 
     Workshop w;
-    w.window->openPaths({dir.path()}); // a folder of recordings, not a course
+    // A folder of recordings (not a course) dropped on the window.
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(dir.path())});
+    QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w.window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(500, 300), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w.window.get(), &drop);
     QCOMPARE(int(w.draft().items.size()), 2);
     QCOMPARE(w.lesson(0).lesson.title, QStringLiteral("intro")); // numbers in order
     QCOMPARE(w.lesson(1).lesson.title, QStringLiteral("At the market"));
@@ -196,6 +208,14 @@ void TestWindow::recordingsComeInWithTheirTexts() {
     box->setPlainText(box->toPlainText().replace(QStringLiteral("Anna:"), QStringLiteral("Ann:")));
     QCOMPARE(w.lesson(1).lesson.lines[1].speaker, QStringLiteral("Ann"));
     QCOMPARE(w.lesson(1).lesson.lines[1].startMs, second);
+    QCOMPARE(w.window->lessonPanel()->marks()->lines()[1].speaker, QStringLiteral("Ann"));
+    QCOMPARE(w.window->lessonPanel()->marks()->table()->item(1, 2)->text(), QStringLiteral("Ann"));
+    // A line more: the marks stay, the panel says the text needs a new timing.
+    box->appendPlainText(QStringLiteral("Tom: Bye."));
+    QCOMPARE(int(w.lesson(1).lesson.lines.size()), l.lineCount());
+    QVERIFY(w.window->lessonPanel()
+                ->findChild<QLabel*>(QStringLiteral("stale"))
+                ->isVisibleTo(w.window.get()));
 }
 
 void TestWindow::readingRunsOffTheUiThreadAndCancels() {
@@ -376,6 +396,16 @@ void TestWindow::exportWritesAndChecksACourse() {
     QCOMPARE(int(again.lesson(0).lesson.vocabulary.size()), 1);
     QVERIFY(again.lesson(0).recording != nullptr); // its waveform
     QVERIFY(again.window->coursePanel()->tryButton()->isEnabled());
+}
+
+void TestWindow::guideIsFound() {
+    const QStringList places = guideCandidates();
+    QVERIFY(places.size() >= 3);
+    QVERIFY(places[0].endsWith(QStringLiteral("/share/doc/vellacor/guide-enseignant.md")));
+    QVERIFY(places[1].endsWith(QStringLiteral("/share/vellacor/guide-enseignant.md")));
+    // Not installed: the source tree's copy.
+    QVERIFY2(teacherGuide().endsWith(QStringLiteral("/docs/guide-enseignant.md")),
+             qPrintable(teacherGuide()));
 }
 
 QTEST_MAIN(TestWindow)
