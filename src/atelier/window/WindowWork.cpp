@@ -138,6 +138,9 @@ void AtelierWindow::readingDone(quint64 id, const ReadingResult& r) {
             bar_->say(QStringLiteral("%1 : %2 lignes calées. Vérifiez les repères à l'oreille.")
                           .arg(quoted(item->lesson.title))
                           .arg(item->lesson.lines.size()));
+        else if (readings_.empty())
+            bar_->say(QStringLiteral("Les enregistrements sont lus. Choisissez une leçon, puis "
+                                     "« Repères » pour vérifier ses lignes."));
     }
     if (item) {
         course_->refreshLesson(id);
