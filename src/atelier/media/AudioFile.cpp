@@ -43,7 +43,9 @@ Analysis decodeForAnalysis(const QString& path, const AlignControl& control) {
         result.samples.reserve(std::size_t(info.durationMs * kAnalysisRate / 1000 * 51 / 50) +
                                std::size_t(kAnalysisRate));
     result.error = reader->decode(kAnalysisRate, 1, control, [&](const float* data, qsizetype n) {
-        result.samples.insert(result.samples.end(), data, data + n);
+        // A resampler overshoots a little next to a clipped peak: kept in range.
+        for (qsizetype i = 0; i < n; ++i)
+            result.samples.push_back(std::clamp(data[i], -1.0f, 1.0f));
         return QString();
     });
     result.cancelled = reader->cancelled();

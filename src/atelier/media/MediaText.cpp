@@ -47,7 +47,7 @@ QString unknownCoding(const QString& path) {
 QString damaged(const QString& path, qint64 heardMs, qint64 expectedMs) {
     QString where;
     if (heardMs >= 0 && expectedMs > 0)
-        where = QStringLiteral(" : il s'arrête après %1 sur %2")
+        where = QStringLiteral(" : l'atelier n'en lit que %1 sur %2")
                     .arg(spokenLength(heardMs), spokenLength(expectedMs));
     return QStringLiteral("L'enregistrement %1 est incomplet ou abîmé%2. Copiez-le de nouveau "
                           "depuis l'original.")

@@ -314,6 +314,11 @@ std::unique_ptr<SourceReader> SourceReader::open(const QString& path, AudioInfo&
         info.durationMs = toMs(st->duration, st->time_base);
     else if (d->format->duration != AV_NOPTS_VALUE && d->format->duration > 0)
         info.durationMs = toMs(d->format->duration, AV_TIME_BASE_Q);
+    // An MP3's Xing or VBRI header may lie: a length that its bytes could not
+    // hold at MP3's lowest bit rate (8 kbit/s, halved for the doubt) is none.
+    if (par->codec_id == AV_CODEC_ID_MP3 && info.durationMs > 0 &&
+        d->fileSize * 8 < info.durationMs * 4)
+        info.durationMs = -1;
     if (d->format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
         d->exactMs = info.durationMs;
     if (info.rate <= 0 || info.channels <= 0) {
@@ -425,10 +430,11 @@ QString SourceReader::decode(int rate, int channels, const AlignControl& control
     const bool shortOfHeader =
         expectedMs > 0 && heardMs < expectedMs - std::max<qint64>(500, expectedMs / 50);
     if (demuxFailed || shortOfHeader)
-        return text::damaged(d.path, heardMs, expectedMs > 0 ? expectedMs : -1);
+        return text::damaged(d.path, heardMs, shortOfHeader ? expectedMs : info_.durationMs);
     // A few damaged frames are skipped, as players do; more is a broken file.
-    if (packets == 0 || heardMs == 0 || (badPackets > 8 && badPackets * 20 > packets))
-        return text::damaged(d.path);
+    if (heardMs == 0 && badPackets == 0) return text::noSound(d.path);
+    if (heardMs == 0 || (badPackets > 8 && badPackets * 20 > packets))
+        return text::damaged(d.path, heardMs, info_.durationMs);
     if (reported < 1) control.report(1);
     return {};
 }

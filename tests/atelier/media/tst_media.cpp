@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <cmath>
 #include <unistd.h>
 
 using namespace atelier::media;
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void refusals();
     void cutWhileDecoding_data();
     void cutWhileDecoding();
+    void brokenMp3s_data();
+    void brokenMp3s();
     void conversion_data();
     void conversion();
     void unreadable();
@@ -185,18 +188,19 @@ void TestMedia::refusals_data() {
                               "l'atelier sait lire.";
     QTest::newRow("no sound") << fixture(QStringLiteral("nosound.mka"))
                               << "Le fichier « nosound.mka » ne contient aucun son.";
-    QTest::newRow("cut wav") << fixture(QStringLiteral("cut.wav"))
-                             << "L'enregistrement « cut.wav » est incomplet ou abîmé : il "
-                                "s'arrête après 0,7 s sur 1,5 s. Copiez-le de nouveau depuis "
-                                "l'original.";
+    QTest::newRow("cut wav")
+        << fixture(QStringLiteral("cut.wav"))
+        << "L'enregistrement « cut.wav » est incomplet ou abîmé : l'atelier n'en "
+           "lit que 0,7 s sur 1,5 s. Copiez-le de nouveau depuis "
+           "l'original.";
     QTest::newRow("cut m4a, index lost")
         << fixture(QStringLiteral("cut.m4a"))
         << "L'enregistrement « cut.m4a » est incomplet ou abîmé. Copiez-le de nouveau depuis "
            "l'original.";
-    QTest::newRow("cut m4a, index kept")
-        << fixture(QStringLiteral("cut-front.m4a"))
-        << "L'enregistrement « cut-front.m4a » est incomplet ou abîmé : il s'arrête après 0,7 s "
-           "sur 1,5 s. Copiez-le de nouveau depuis l'original.";
+    QTest::newRow("cut m4a, index kept") << fixture(QStringLiteral("cut-front.m4a"))
+                                         << "L'enregistrement « cut-front.m4a » est incomplet ou "
+                                            "abîmé : l'atelier n'en lit que 0,7 s "
+                                            "sur 1,5 s. Copiez-le de nouveau depuis l'original.";
     const QString longFile = dir + QStringLiteral("/longer.wav");
     soundcheck::writeSilentWav(longFile, 8000, 91 * 60 + 5);
     QTest::newRow("too long") << longFile
@@ -233,7 +237,7 @@ void TestMedia::cutWhileDecoding() {
     QVERIFY(soundcheck::writeCut(source, cut, QFileInfo(source).size() / 2));
     const Analysis a = decodeForAnalysis(cut);
     const QString start =
-        QStringLiteral("L'enregistrement « %1 » est incomplet ou abîmé : il s'arrête après ")
+        QStringLiteral("L'enregistrement « %1 » est incomplet ou abîmé : l'atelier n'en lit que ")
             .arg(name);
     QVERIFY2(a.error.startsWith(start), qPrintable(a.error));
     QVERIFY2(a.error.endsWith(
@@ -243,6 +247,47 @@ void TestMedia::cutWhileDecoding() {
     const QString target = work_.filePath(QStringLiteral("cut.mp3"));
     QCOMPARE(convertToMp3(cut, target, {}), a.error);
     QVERIFY(!QFile::exists(target));
+}
+
+void TestMedia::brokenMp3s_data() {
+    // The station's corpus of broken MP3s (tests/fixtures/broken/README.md):
+    // what a player may skip over, the workshop takes; lying headers do not
+    // make a short file "too long"; a file a third of whose frames are broken
+    // is refused, not turned into a course with holes.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("refusal"); // the start of the message, empty when taken
+    const QString damaged = QStringLiteral("L'enregistrement « %1 » est incomplet ou abîmé");
+    const QString notAudio =
+        QStringLiteral("Le fichier « %1 » n'est pas un enregistrement que l'atelier sait lire.");
+    for (const char* taken :
+         {"crc-errors.mp3", "id3v2-huge-picture.mp3", "vbri-lies.mp3", "xing-frames-too-many.mp3",
+          "xing-frames-too-few.mp3", "rate-change.mp3", "channel-change.mp3", "mpeg25-8k.mp3",
+          "tag-in-mid-stream.mp3"})
+        QTest::newRow(taken) << taken << "";
+    for (const char* refused : {"zero-bytes.mp3", "random-bytes.mp3", "id3v2-only.mp3",
+                                "sync-in-random.mp3", "cut-mid-frame.mp3"})
+        QTest::newRow(refused) << refused << notAudio.arg(QLatin1String(refused));
+    QTest::newRow("garbage-between-frames.mp3")
+        << "garbage-between-frames.mp3" << damaged.arg(QLatin1String("garbage-between-frames.mp3"));
+}
+
+void TestMedia::brokenMp3s() {
+    QFETCH(QString, file);
+    QFETCH(QString, refusal);
+    const QString path =
+        qEnvironmentVariable("VELLACOR_FIXTURES") + QStringLiteral("/broken/") + file;
+    const AudioInfo info = probe(path);
+    QVERIFY(info.durationMs <= qint64(kLongestLessonSeconds) * 1000);
+    const Analysis a = decodeForAnalysis(path);
+    if (refusal.isEmpty()) {
+        QVERIFY2(a.ok(), qPrintable(a.error));
+        QVERIFY(a.samples.size() > kAnalysisRate / 20);
+        for (float s : a.samples)
+            QVERIFY(std::isfinite(s) && s >= -1.0f && s <= 1.0f);
+    } else {
+        QVERIFY2(a.error.startsWith(refusal), qPrintable(a.error));
+        QVERIFY(a.samples.empty());
+    }
 }
 
 void TestMedia::conversion_data() {
