@@ -6,8 +6,12 @@
 // to about -20 dBFS (give or take 3 dB) and joined in random order into
 // lessons: sustained chords at the opening (5 to 12 s), pauses of 0.1 to 1 s,
 // noise at -40 dBFS over everything. The truth is where each utterance's voice
-// was put. Prints, per set, the share of line starts within 150 ms and 400 ms
-// over 12 lessons of 40 lines, and the time to align a 60-minute lesson.
+// was put. Each set is split in two halves (even and odd rows of its list): a
+// tuning half, on which the aligner's settings may be chosen, and a held-out
+// half that only checks them. Prints, per set and half, the share of line
+// starts within 150 ms and 400 ms over 12 lessons of 40 lines, then per set
+// the same on a 60-minute lesson of the whole set and the time to align it.
+// ALIGN_ERRORS=1 in the environment lists each start more than 150 ms off.
 //   bench_align name:list.tsv [name:list.tsv ...]
 
 #include "atelier/align/Aligner.h"
@@ -194,6 +198,10 @@ struct Score {
             const double ms = std::abs(double(a.lines[i].start - truth[i])) * 1000.0 / rate;
             near += ms <= 150;
             far += ms <= 400;
+            if (ms > 150 && qEnvironmentVariableIsSet("ALIGN_ERRORS"))
+                std::printf("  line %zu off %+.0f ms at %.2f s: %s\n", i,
+                            double(a.lines[i].start - truth[i]) * 1000.0 / rate,
+                            double(truth[i]) / rate, qPrintable(a.lines[i].text));
         }
     }
     double percent(int n) const { return lines ? 100.0 * n / lines : 0; }
@@ -210,39 +218,59 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_align name:list.tsv [name:list.tsv ...]\n");
         return 2;
     }
-    std::printf("%-10s %6s %8s %8s | %6s %8s %8s %8s %8s\n", "set", "lines", "<150ms", "<400ms",
-                "60min", "lines", "seconds", "<150ms", "<400ms");
+    std::printf("%-10s %-8s %6s %8s %8s\n", "set", "split", "lines", "<150ms", "<400ms");
     bool good = true;
+    QStringList hours;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const QString name = arg.section(QLatin1Char(':'), 0, 0);
         int rate = 0;
         const std::vector<Utterance> set = readSet(arg.section(QLatin1Char(':'), 1), rate);
-        if (set.empty()) {
-            std::fprintf(stderr, "%s: no utterance read\n", qPrintable(name));
+        if (set.size() < 2) {
+            std::fprintf(stderr, "%s: too few utterances read\n", qPrintable(name));
             good = false;
             continue;
         }
-        std::mt19937 random(20260 + unsigned(i));
-        Score lessons;
-        for (int k = 0; k < 12; ++k) {
-            const Lesson l = makeLesson(set, rate, random, 1e9, 40);
-            lessons.add(atelier::alignLines(l.samples, rate, l.text), l.truth, rate);
+        // The tuning half (even rows of the list) is what the aligner's
+        // settings may be chosen on; the held-out half (odd rows) only checks
+        // them, with lessons of its own seeds.
+        const char* splits[] = {"tuning", "held-out"};
+        for (int half = 0; half < 2; ++half) {
+            std::vector<Utterance> part;
+            for (std::size_t u = std::size_t(half); u < set.size(); u += 2)
+                part.push_back(set[u]);
+            std::mt19937 random(20260 + unsigned(i) + 1000u * unsigned(half));
+            Score lessons;
+            for (int k = 0; k < 12; ++k) {
+                const Lesson l = makeLesson(part, rate, random, 1e9, 40);
+                lessons.add(atelier::alignLines(l.samples, rate, l.text), l.truth, rate);
+            }
+            std::printf("%-10s %-8s %6d %7.1f%% %7.1f%%\n", qPrintable(name), splits[half],
+                        lessons.lines, lessons.percent(lessons.near), lessons.percent(lessons.far));
+            if (lessons.failed) {
+                std::printf("  %d lesson(s) refused\n", lessons.failed);
+                good = false;
+            }
         }
+        // The 60-minute lesson draws on the whole set.
+        std::mt19937 random(20260 + unsigned(i) + 5000u);
         const Lesson hour = makeLesson(set, rate, random, 60, 1 << 30);
         const auto t0 = std::chrono::steady_clock::now();
         const atelier::Alignment a = atelier::alignLines(hour.samples, rate, hour.text);
         const double took = seconds(std::chrono::steady_clock::now() - t0);
         Score whole;
         whole.add(a, hour.truth, rate);
-        std::printf("%-10s %6d %7.1f%% %7.1f%% | %6s %8d %8.2f %7.1f%% %7.1f%%\n", qPrintable(name),
-                    lessons.lines, lessons.percent(lessons.near), lessons.percent(lessons.far), "",
-                    whole.lines, took, whole.percent(whole.near), whole.percent(whole.far));
-        if (lessons.failed || whole.failed) {
-            std::printf("  %d lesson(s) refused: %s\n", lessons.failed + whole.failed,
-                        qPrintable(a.message));
+        hours << QString::asprintf("%-10s %-8s %6d %7.1f%% %7.1f%% %8.2f", qPrintable(name),
+                                   "60 min", whole.lines, whole.percent(whole.near),
+                                   whole.percent(whole.far), took);
+        if (whole.failed) {
+            hours << QStringLiteral("  refused: ") + a.message;
             good = false;
         }
     }
+    std::printf("%-10s %-8s %6s %8s %8s %8s\n", "set", "lesson", "lines", "<150ms", "<400ms",
+                "seconds");
+    for (const QString& h : hours)
+        std::printf("%s\n", qPrintable(h));
     return good ? 0 : 1;
 }
