@@ -141,6 +141,8 @@ void AtelierWindow::about() {
 }
 
 void AtelierWindow::lessonChosen(quint64 id) {
+    // The list shown again on the same lesson: what is being typed stays.
+    if (id != 0 && id == lesson_->lessonId()) return lesson_->refresh();
     lesson_->marks()->stopPlaying();
     lesson_->showLesson(id);
 }
