@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The workshop end to end, as a teacher uses it: two lessons spoken by
+# espeak-ng with pauses between the lines (one WAV, one M4A, each with its
+# text beside it) given to the real window under Xvfb, timed there, exported
+# through its own button and Qt's file dialog typed into, its check
+# read in the window; `vellacor --check` passes on the folder; and the station
+# on that folder marks on the page the line being heard, row after row.
+# Usage: atelier.sh <vellacor-atelier> <vellacor> <work folder> [shifted]
+# With "shifted", the first lesson's cue file is rewritten after the export
+# with each id on the next line's times: the station's marks are then wrong
+# and the script fails (how to see that the check catches wrong marks).
+set -euo pipefail
+trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
+atelier=$(realpath "$1") station=$(realpath "$2") work=$3 shifted=${4:-}
+rm -rf "$work"
+mkdir -p "$work/lessons" "$work/course" "$work/parts" "$work/home"
+work=$(cd "$work" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export MESA_SHADER_CACHE_DISABLE=true QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=pulseaudio
+export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
+# Qt's own file dialog, whatever the desktop around the test.
+unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+# As root the web engine's sandbox cannot start (the program never sets this).
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
+
+# speak <lesson> <line>...: each line said by espeak-ng, 0.9 s of silence
+# before, between and after the lines; writes <lesson>.wav (22.05 kHz mono),
+# <lesson>.txt (the lines) and <lesson>.starts (each line's start in seconds).
+speak() {
+  local lesson=$1 i=0 at=0.9 line
+  shift
+  : >"$work/parts/$lesson.txt"
+  : >"$work/parts/$lesson.starts"
+  local parts=()
+  for line in "$@"; do
+    i=$((i + 1))
+    # The words alone are said; "Name: " is the speaker.
+    espeak-ng -v en-gb -s 150 -w "$work/parts/$lesson-$i-raw.wav" "${line#*: }"
+    # espeak-ng's own silence at both ends taken away, so the starts are known.
+    sox "$work/parts/$lesson-$i-raw.wav" "$work/parts/$lesson-$i.wav" \
+      silence 1 0.01 1% reverse silence 1 0.01 1% reverse
+    echo "$at" >>"$work/parts/$lesson.starts"
+    at=$(awk -v a="$at" -v d="$(soxi -D "$work/parts/$lesson-$i.wav")" 'BEGIN { print a + d + 0.9 }')
+    parts+=("$work/parts/$lesson-$i.wav")
+    printf '%s\n' "$line" >>"$work/parts/$lesson.txt"
+  done
+  sox -n -r 22050 -c 1 "$work/parts/pause.wav" trim 0 0.9
+  local all=("$work/parts/pause.wav")
+  for line in "${parts[@]}"; do all+=("$line" "$work/parts/pause.wav"); done
+  sox "${all[@]}" "$work/parts/$lesson.wav"
+}
+speak greetings "Tom: Hello, my name is Tom." "Anna: Hi Tom, I am Anna." \
+  "Tom: Where do you live?" "Anna: I live in London, near the river."
+speak weather "The cat is sleeping on the table." "It is very sunny today." \
+  "We are going to the beach."
+cp "$work/parts/greetings.wav" "$work/lessons/Greetings.wav"
+cp "$work/parts/greetings.txt" "$work/lessons/Greetings.txt"
+ffmpeg -nostdin -loglevel error -i "$work/parts/weather.wav" -c:a aac -b:a 96k \
+  "$work/lessons/Weather.m4a"
+cp "$work/parts/weather.txt" "$work/lessons/Weather.txt"
+
+# shellcheck source=headless.sh
+. "$here/headless.sh"
+bus_pid=''
+cleanup() {
+  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
+  stop_headless
+}
+trap cleanup EXIT
+start_xvfb "$work" 100
+start_pulse "$work/pulse" 100
+# A session bus of our own with the accessibility bus on demand, as atspi.sh:
+# the script reads the window's messages and finds its controls there.
+timeout 100 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
+bus_pid=$!
+for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
+[ -s "$work/bus" ] || { echo "no session bus"; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+# Debian's own Python, which has the packaged bindings (python3-pyatspi).
+timeout 80 /usr/bin/python3 "$here/atelier.py" "$atelier" "$station" "$work" ${shifted:+"$shifted"}
