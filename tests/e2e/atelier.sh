@@ -27,35 +27,11 @@ unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
 # As root the web engine's sandbox cannot start (the program never sets this).
 [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 
-# speak <lesson> <line>...: each line said by espeak-ng, 0.9 s of silence
-# before, between and after the lines; writes <lesson>.wav (22.05 kHz mono),
-# <lesson>.txt (the lines) and <lesson>.starts (each line's start in seconds).
-speak() {
-  local lesson=$1 i=0 at=0.9 line
-  shift
-  : >"$work/parts/$lesson.txt"
-  : >"$work/parts/$lesson.starts"
-  local parts=()
-  for line in "$@"; do
-    i=$((i + 1))
-    # The words alone are said; "Name: " is the speaker.
-    espeak-ng -v en-gb -s 150 -w "$work/parts/$lesson-$i-raw.wav" "${line#*: }"
-    # espeak-ng's own silence at both ends taken away, so the starts are known.
-    sox "$work/parts/$lesson-$i-raw.wav" "$work/parts/$lesson-$i.wav" \
-      silence 1 0.01 1% reverse silence 1 0.01 1% reverse
-    echo "$at" >>"$work/parts/$lesson.starts"
-    at=$(awk -v a="$at" -v d="$(soxi -D "$work/parts/$lesson-$i.wav")" 'BEGIN { print a + d + 0.9 }')
-    parts+=("$work/parts/$lesson-$i.wav")
-    printf '%s\n' "$line" >>"$work/parts/$lesson.txt"
-  done
-  sox -n -r 22050 -c 1 "$work/parts/pause.wav" trim 0 0.9
-  local all=("$work/parts/pause.wav")
-  for line in "${parts[@]}"; do all+=("$line" "$work/parts/pause.wav"); done
-  sox "${all[@]}" "$work/parts/$lesson.wav"
-}
-speak greetings "Tom: Hello, my name is Tom." "Anna: Hi Tom, I am Anna." \
+# shellcheck source=spoken.sh
+. "$here/spoken.sh"
+speak "$work/parts" greetings "Tom: Hello, my name is Tom." "Anna: Hi Tom, I am Anna." \
   "Tom: Where do you live?" "Anna: I live in London, near the river."
-speak weather "The cat is sleeping on the table." "It is very sunny today." \
+speak "$work/parts" weather "The cat is sleeping on the table." "It is very sunny today." \
   "We are going to the beach."
 cp "$work/parts/greetings.wav" "$work/lessons/Greetings.wav"
 cp "$work/parts/greetings.txt" "$work/lessons/Greetings.txt"
