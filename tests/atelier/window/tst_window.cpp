@@ -126,6 +126,8 @@ private Q_SLOTS:
     void recordingsComeInWithTheirTexts();
     void readingRunsOffTheUiThreadAndCancels();
     void refusedFileKeepsTheTypedText();
+    void badInputsSayWhyAndKeepTheText_data();
+    void badInputsSayWhyAndKeepTheText();
     void linesPlayAndMarksMove();
     void exportWritesAndChecksACourse();
     void guideIsFound();
@@ -289,6 +291,77 @@ void TestWindow::refusedFileKeepsTheTypedText() {
     QCOMPARE(w.lesson(0).lesson.text, QStringLiteral("Tom: Hello, Anna."));
     QCOMPARE(panel->textBox()->toPlainText(), QStringLiteral("Tom: Hello, Anna."));
     QCOMPARE(panel->problem()->text(), said);
+}
+
+// Each bad input of a teacher's: the lesson is refused with a French
+// sentence that names the file and says why, and its text (beside the
+// recording, then edited in the window) stays as it was.
+void TestWindow::badInputsSayWhyAndKeepTheText_data() {
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("heard"); // the recording itself was read: only the timing failed
+    const QString text = QStringLiteral("Tom: Hello, Anna.\nAnna: Hello, Tom.");
+    QTest::newRow("truncated") << "cut" << text << "« Leçon.wav » est incomplet" << false;
+    QTest::newRow("not a recording") << "text" << text << "« Leçon.wav » n'est pas" << false;
+    QTest::newRow("three hours") << "long" << text << "3 h" << false;
+    QString many;
+    for (int i = 1; i <= 60; ++i)
+        many += QStringLiteral("Tom: Line number %1 of a very long text.\n").arg(i);
+    QTest::newRow("more lines than the speech holds")
+        << "short" << many.trimmed() << "Le texte a 60 lignes" << true;
+}
+
+void TestWindow::badInputsSayWhyAndKeepTheText() {
+    QFETCH(QString, make);
+    QFETCH(QString, text);
+    QFETCH(QString, said);
+    QFETCH(bool, heard);
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("Leçon.wav"));
+    if (make == QLatin1String("cut")) {
+        QVERIFY(QFile::copy(fixture(QStringLiteral("cut.wav")), wav));
+    } else if (make == QLatin1String("text")) {
+        QVERIFY(QFile::copy(fixture(QStringLiteral("text.mp3")), wav));
+    } else if (make == QLatin1String("long")) {
+        // Three hours of silence at 8 kHz, its samples a hole in the file.
+        writeWav(wav, std::vector<float>(8000, 0.0f), 8000);
+        const qint64 bytes = qint64(3) * 3600 * 8000 * 2;
+        QFile f(wav);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QDataStream out(&f);
+        out.setByteOrder(QDataStream::LittleEndian);
+        f.seek(4);
+        out << quint32(36 + bytes);
+        f.seek(40);
+        out << quint32(bytes);
+        QVERIFY(f.resize(44 + bytes));
+    } else {
+        // Two seconds of voice for sixty lines.
+        SyntheticLesson l(16000, 3);
+        l.silence(0.5);
+        l.line(6, QStringLiteral("Tom"));
+        l.silence(0.5);
+        writeWav(wav, l.samples(), l.rate());
+    }
+    {
+        QFile t(dir.filePath(QStringLiteral("Leçon.txt")));
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write(text.toUtf8());
+    }
+    Workshop w;
+    w.window->addRecordings({wav});
+    QTRY_VERIFY_WITH_TIMEOUT(w.idle() && w.lesson(0).stage != Stage::Reading &&
+                                 w.lesson(0).stage != Stage::Waiting,
+                             kWait);
+    QCOMPARE(w.lesson(0).stage, heard ? Stage::Ready : Stage::Failed);
+    QVERIFY(w.lesson(0).lesson.lines.empty() || heard);
+    const QString problem = w.lesson(0).problem;
+    QVERIFY2(problem.contains(said), qPrintable(problem));
+    QVERIFY2(!problem.contains(dir.path()), qPrintable(problem)); // the file's name, not its path
+    QCOMPARE(w.lesson(0).lesson.text, text);
+    w.window->coursePanel()->choose(w.lesson(0).id);
+    QCOMPARE(w.window->lessonPanel()->textBox()->toPlainText(), text);
 }
 
 void TestWindow::linesPlayAndMarksMove() {
