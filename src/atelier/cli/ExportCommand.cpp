@@ -114,12 +114,12 @@ Options parse(const QStringList& arguments) {
 
 QString helpText() {
     return QStringLiteral(
-               "Utilisation : vellacor-atelier [DOSSIER_DU_COURS]\n"
+               "Utilisation : vellacor-atelier [DOSSIER_DU_COURS | FICHIERS_OU_DOSSIERS...]\n"
                "              vellacor-atelier --export DOSSIER [OPTION]... "
                "FICHIERS_OU_DOSSIERS...\n"
                "L'atelier du professeur : il fait un cours pour la station d'écoute Vellacor à\n"
                "partir de vos enregistrements et de vos textes. Sans --export, il ouvre sa\n"
-               "fenêtre (sur le DOSSIER_DU_COURS s'il est donné).\n"
+               "fenêtre, sur le DOSSIER_DU_COURS ou avec les enregistrements donnés.\n"
                "\n"
                "      --export DOSSIER   écrire le cours dans DOSSIER, créé s'il n'existe pas ;\n"
                "                           un cours déjà là est ouvert et les leçons données\n"
