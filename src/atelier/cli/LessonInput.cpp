@@ -22,42 +22,6 @@ QString shown(const QString& path) {
     return content::displayName(QFileInfo(path).fileName());
 }
 
-// Names in a teacher's order: numbers read as numbers ("2" before "10"),
-// letter case ignored, then the name as written.
-bool comesBefore(const QString& a, const QString& b) {
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            qsizetype ei = i;
-            qsizetype ej = j;
-            while (ei < a.size() && a[ei].isDigit())
-                ++ei;
-            while (ej < b.size() && b[ej].isDigit())
-                ++ej;
-            // Leading zeros aside, a longer run of digits is the larger number.
-            QStringView x = QStringView(a).mid(i, ei - i);
-            QStringView y = QStringView(b).mid(j, ej - j);
-            while (x.size() > 1 && x.front() == u'0')
-                x = x.mid(1);
-            while (y.size() > 1 && y.front() == u'0')
-                y = y.mid(1);
-            if (x.size() != y.size()) return x.size() < y.size();
-            if (const int c = x.compare(y); c != 0) return c < 0;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        const QChar ca = a[i].toCaseFolded();
-        const QChar cb = b[j].toCaseFolded();
-        if (ca != cb) return ca < cb;
-        ++i;
-        ++j;
-    }
-    if ((a.size() - i) != (b.size() - j)) return a.size() - i < b.size() - j;
-    return a < b;
-}
-
 } // namespace
 
 Inputs collectInputs(const QStringList& arguments) {
@@ -65,19 +29,13 @@ Inputs collectInputs(const QStringList& arguments) {
     for (const QString& argument : arguments) {
         const QFileInfo info(argument);
         if (info.isDir()) {
-            QStringList found;
-            for (const QFileInfo& entry : QDir(argument).entryInfoList(QDir::Files))
-                if (media::isAudioName(entry.fileName()) && entry.isFile())
-                    found += entry.absoluteFilePath();
+            const QStringList found = media::recordingsInFolder(argument);
             if (found.isEmpty()) {
                 inputs.error = QStringLiteral("Le dossier « %1 » ne contient aucun enregistrement "
                                               "(MP3, WAV, FLAC, Ogg, Opus, M4A ou AAC).")
                                    .arg(shown(argument));
                 return inputs;
             }
-            std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
-                return comesBefore(QFileInfo(a).fileName(), QFileInfo(b).fileName());
-            });
             inputs.files += found;
         } else if (!info.exists()) {
             inputs.error = QStringLiteral("« %1 » est introuvable.").arg(shown(argument));

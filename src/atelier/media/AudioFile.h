@@ -23,6 +23,13 @@ inline constexpr int kLongestLessonSeconds = 90 * 60;
 const QStringList& audioSuffixes();
 // Whether `fileName` ends in one of them, in any letter case.
 bool isAudioName(const QString& fileName);
+// Whether `a` comes before `b` as a teacher reads names: numbers as numbers
+// ("2" before "10", leading zeros aside), letter case aside, then the name as
+// written. Not QCollator, whose numeric order depends on the locale.
+bool readingOrder(const QString& a, const QString& b);
+// The regular files of `folder` named as recordings, as full paths, in
+// reading order of their names.
+QStringList recordingsInFolder(const QString& folder);
 
 // What a recording is, read from its header without decoding it.
 struct AudioInfo {

@@ -17,37 +17,6 @@ namespace atelier::window {
 namespace {
 constexpr qint64 kLargestText = 1 << 20;
 
-// Names in the order a teacher reads them: "2 ..." before "10 ...", letter
-// case aside. Done here rather than by QCollator, whose numeric mode depends
-// on the locale the program runs under.
-bool readingOrder(const QString& a, const QString& b) {
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && a[ei].isDigit())
-                ++ei;
-            while (ej < b.size() && b[ej].isDigit())
-                ++ej;
-            QStringView x = QStringView(a).mid(i, ei - i), y = QStringView(b).mid(j, ej - j);
-            while (x.size() > 1 && x[0] == QLatin1Char('0'))
-                x = x.mid(1);
-            while (y.size() > 1 && y[0] == QLatin1Char('0'))
-                y = y.mid(1);
-            if (x.size() != y.size()) return x.size() < y.size();
-            if (const int c = x.compare(y); c != 0) return c < 0;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        const QChar x = a[i].toCaseFolded(), y = b[j].toCaseFolded();
-        if (x != y) return x < y;
-        ++i;
-        ++j;
-    }
-    if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
-    return a < b;
-}
 } // namespace
 
 quint64 CourseDraft::add(const QString& path) {
@@ -193,7 +162,7 @@ QStringList recordingsIn(const QStringList& paths, QStringList* ignored) {
                     *ignored << e.fileName();
             }
             std::sort(inside.begin(), inside.end(), [&](const QString& a, const QString& b) {
-                return readingOrder(QFileInfo(a).fileName(), QFileInfo(b).fileName());
+                return media::readingOrder(QFileInfo(a).fileName(), QFileInfo(b).fileName());
             });
             found << inside;
         } else if (info.isFile() && media::isAudioName(info.fileName())) {

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void initTestCase();
     void names_data();
     void names();
+    void readingOrder_data();
+    void readingOrder();
     void probeFields_data();
     void probeFields();
     void analysis_data();
@@ -97,6 +99,32 @@ void TestMedia::names() {
     QFETCH(QString, name);
     QFETCH(bool, audio);
     QCOMPARE(isAudioName(name), audio);
+}
+
+// Names as a teacher reads them, whatever the locale.
+void TestMedia::readingOrder_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("2 before 10") << "Leçon 2.wav"
+                                 << "Leçon 10.wav";
+    QTest::newRow("leading zeros aside") << "Leçon 02.wav"
+                                         << "Leçon 3.wav";
+    QTest::newRow("same number: as written") << "Leçon 02.wav"
+                                             << "Leçon 2.wav";
+    QTest::newRow("letter case aside") << "alpha.wav"
+                                       << "Beta.wav";
+    QTest::newRow("numbers within words") << "piste9b.mp3"
+                                          << "piste10a.mp3";
+    QTest::newRow("a shorter name first") << "Leçon"
+                                          << "Leçon 1";
+}
+
+void TestMedia::readingOrder() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QVERIFY(atelier::media::readingOrder(first, second));
+    QVERIFY(!atelier::media::readingOrder(second, first));
+    QVERIFY(!atelier::media::readingOrder(first, first));
 }
 
 void TestMedia::probeFields_data() {
