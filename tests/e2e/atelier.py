@@ -171,8 +171,7 @@ def workshop(program, work, course):
         print(f"timed in {time.monotonic() - began:.1f} s: {shown}")
         check("the window's lessons", shown == ["1. Greetings (4 lignes)", "2. Weather (3 lignes)"],
               repr(shown))
-        # The teacher's click on « Exporter le cours… ». (Ctrl+E is taken by
-        # the course's title field, which has the focus when the window opens.)
+        # The teacher's click on « Exporter le cours… ».
         click(node("push button", "Exporter le cours…"))
         dialog = wait_for("the export's folder dialog",
                           lambda: node("dialog", "Exporter le cours dans le dossier"), 10)

@@ -79,7 +79,7 @@ void AtelierWindow::makeMenus() {
     file->addAction(QStringLiteral("Ajouter des &enregistrements…"), QKeySequence::Open, this,
                     &AtelierWindow::chooseRecordings);
     file->addAction(QStringLiteral("&Ouvrir un cours…"), this, &AtelierWindow::chooseCourse);
-    file->addAction(QStringLiteral("E&xporter le cours…"), QKeySequence(Qt::CTRL | Qt::Key_E), this,
+    file->addAction(QStringLiteral("E&xporter le cours…"), QKeySequence::Save, this,
                     &AtelierWindow::chooseExportFolder);
     file->addAction(QStringLiteral("Essayer dans la &station"), this, &AtelierWindow::tryInStation);
     file->addSeparator();

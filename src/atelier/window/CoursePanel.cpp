@@ -27,7 +27,7 @@ CoursePanel::CoursePanel(CourseDraft* draft, QWidget* parent)
       down_(new QPushButton(QStringLiteral("Descendre"), this)),
       export_(new QPushButton(QStringLiteral("E&xporter le cours…"), this)),
       try_(new QPushButton(QStringLiteral("Essayer dans la &station"), this)) {
-    title_->setPlaceholderText(QStringLiteral("Anglais 6e — écoute"));
+    title_->setPlaceholderText(QStringLiteral("par exemple : Anglais 6e — écoute"));
     authors_->setPlaceholderText(QStringLiteral("prenom.nom@ac-academie.fr"));
     for (QLineEdit* e : {title_, heading_, authors_})
         e->setMaxLength(200);
@@ -86,11 +86,10 @@ CoursePanel::CoursePanel(CourseDraft* draft, QWidget* parent)
     connect(tools_, &QCheckBox::toggled, this,
             [this](bool on) { draft_->settings.learnerTools = on; });
     connect(list_, &QListWidget::currentRowChanged, this, [this] {
-        remove_->setEnabled(currentLesson() != 0);
-        up_->setEnabled(list_->currentRow() > 0);
-        down_->setEnabled(list_->currentRow() >= 0 && list_->currentRow() + 1 < list_->count());
+        showListButtons();
         Q_EMIT lessonChosen(currentLesson());
     });
+    showListButtons();
     connect(add_, &QPushButton::clicked, this, &CoursePanel::addRequested);
     connect(open_, &QPushButton::clicked, this, &CoursePanel::openRequested);
     connect(export_, &QPushButton::clicked, this, &CoursePanel::exportRequested);
@@ -142,7 +141,14 @@ void CoursePanel::refresh() {
     const int row = keep ? draft_->indexOf(keep) : -1;
     list_->setCurrentRow(row >= 0 ? row : (list_->count() > 0 ? 0 : -1));
     if (list_->count() == 0) Q_EMIT lessonChosen(0);
+    showListButtons();
+}
+
+void CoursePanel::showListButtons() {
+    const int row = list_->currentRow();
     remove_->setEnabled(currentLesson() != 0);
+    up_->setEnabled(row > 0);
+    down_->setEnabled(row >= 0 && row + 1 < list_->count());
 }
 
 void CoursePanel::refreshLesson(quint64 id) {

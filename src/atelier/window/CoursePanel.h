@@ -50,6 +50,8 @@ Q_SIGNALS:
     void removeRequested(quint64 id);
 
 private:
+    // Remove, up and down, usable only where they can act.
+    void showListButtons();
     QString lineOf(const LessonItem& item) const;
     void showSettings();
     void moveCurrent(int delta);

@@ -5,6 +5,7 @@
 
 #include "atelier/window/BackgroundTask.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,7 +19,6 @@ TaskBar::TaskBar(BackgroundTask* task, QWidget* parent)
       cancel_(new QPushButton(QStringLiteral("Annuler"), this)) {
     message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
-    message_->setAccessibleName(QStringLiteral("Message"));
     message_->setMinimumHeight(fontMetrics().height() * 2);
     progress_->setRange(0, 1000);
     progress_->setFixedWidth(200);
@@ -32,7 +32,7 @@ TaskBar::TaskBar(BackgroundTask* task, QWidget* parent)
     connect(cancel_, &QPushButton::clicked, this, [this] {
         task_->cancel();
         cancel_->setEnabled(false);
-        message_->setText(QStringLiteral("Arrêt en cours…"));
+        show(QStringLiteral("Arrêt en cours…"), false);
     });
     connect(task_, &BackgroundTask::progressed, this, [this](double share) {
         showRunning(true);
@@ -42,18 +42,27 @@ TaskBar::TaskBar(BackgroundTask* task, QWidget* parent)
 }
 
 void TaskBar::setWork(const QString& text) {
-    message_->setStyleSheet(QString());
-    message_->setText(text);
+    show(text, false);
 }
 
 void TaskBar::say(const QString& text) {
-    message_->setStyleSheet(QString());
-    message_->setText(text);
+    show(text, false);
 }
 
 void TaskBar::warn(const QString& text) {
-    message_->setStyleSheet(QStringLiteral("color: #b00020;"));
+    show(text, true);
+}
+
+void TaskBar::show(const QString& text, bool warning) {
+    message_->setStyleSheet(warning ? QStringLiteral("color: #b00020;") : QString());
     message_->setText(text);
+    message_->setAccessibleName(text);
+    QAccessibleEvent named(message_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    if (warning) {
+        QAccessibleEvent alert(message_, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 QString TaskBar::message() const {

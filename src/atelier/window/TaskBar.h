@@ -31,6 +31,9 @@ public:
 
 private:
     void showRunning(bool running);
+    // Shows `text` and gives it to screen readers as the line's name; a
+    // warning is also announced at once.
+    void show(const QString& text, bool warning);
 
     BackgroundTask* task_;
     QLabel* message_;

@@ -135,7 +135,8 @@ void AtelierWindow::readingDone(quint64 id, const ReadingResult& r) {
         if (!r.problem.isEmpty())
             bar_->warn(QStringLiteral("%1 : %2").arg(quoted(item->lesson.title), r.problem));
         else if (r.timed)
-            bar_->say(QStringLiteral("%1 : %2 lignes calées. Vérifiez les repères à l'oreille.")
+            bar_->say(QStringLiteral("%1 : %2 lignes calées. Vérifiez les repères à l'oreille, "
+                                     "onglet « Repères ».")
                           .arg(quoted(item->lesson.title))
                           .arg(item->lesson.lines.size()));
         else if (readings_.empty())
@@ -214,7 +215,10 @@ void AtelierWindow::exportTo(const QString& folder) {
             exported_ = QDir(folder).absolutePath();
             saved_ = print;
             course_->setExported(true);
-            report_->setPlainText(result->report);
+            // The verdict first: the report opens on the settings, and its
+            // last line says whether the course is ready.
+            const QString verdict = result->report.trimmed().section(QLatin1Char('\n'), -1);
+            report_->setPlainText(verdict + QStringLiteral("\n\n") + result->report);
             lesson_->tabs()->setCurrentWidget(report_);
             const QString said =
                 QStringLiteral("Cours exporté dans %1 : %2 erreur(s), %3 avertissement(s).")

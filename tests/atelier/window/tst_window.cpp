@@ -17,6 +17,7 @@
 #include "atelier/window/WaveformView.h"
 #include "audio/NullOutput.h"
 
+#include <QAccessible>
 #include <QDataStream>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -135,6 +136,11 @@ private Q_SLOTS:
 
 void TestWindow::fitsAt1024x768() {
     Workshop w;
+    // An empty course: nothing to remove or move.
+    for (QPushButton* b : w.window->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("Retirer") || b->text() == QLatin1String("Monter") ||
+            b->text() == QLatin1String("Descendre"))
+            QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
     // A teacher's screen, less a task bar and the window's frame.
     QVERIFY2(w.window->minimumSizeHint().width() <= 1024,
              qPrintable(QString::number(w.window->minimumSizeHint().width())));
@@ -446,6 +452,12 @@ void TestWindow::exportWritesAndChecksACourse() {
         QCOMPARE(w.window->lessonPanel()->tabs()->currentWidget(), w.window->report());
         QVERIFY2(w.window->taskBar()->message().contains(QStringLiteral("0 erreur")),
                  qPrintable(w.window->report()->toPlainText()));
+        // The verdict opens the report; the foot's line is read out as it is shown.
+        QVERIFY(w.window->report()->toPlainText().startsWith(QStringLiteral("Résultat : prêt")));
+        QAccessibleInterface* foot =
+            QAccessible::queryAccessibleInterface(w.window->taskBar()->findChild<QLabel*>());
+        QVERIFY(foot);
+        QCOMPARE(foot->text(QAccessible::Name), w.window->taskBar()->message());
         QVERIFY(QFileInfo(QDir(out).filePath(QStringLiteral("lurn.ini"))).isFile());
         QVERIFY(!w.lesson(0).lesson.folder.isEmpty());
         const QDir lesson(QDir(out).filePath(w.lesson(0).lesson.folder));
