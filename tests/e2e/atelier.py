@@ -184,9 +184,7 @@ def workshop(program, work, course):
         xdo("key", "Return")
         began = time.monotonic()
 
-        # The check's report, in the tab the export brings forward. (The
-        # message at the foot has no text a screen reader can read: its
-        # accessible name is "Message".)
+        # The check's report, in the tab the export brings forward.
         def exported():
             report = text_of(node("text", "Vérification du cours"))
             return "Résultat :" in report and report
