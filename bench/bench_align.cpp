@@ -242,6 +242,8 @@ int main(int argc, char** argv) {
             std::mt19937 random(20260 + unsigned(i) + 1000u * unsigned(half));
             Score lessons;
             for (int k = 0; k < 12; ++k) {
+                if (qEnvironmentVariableIsSet("ALIGN_ERRORS"))
+                    std::printf("%s %s lesson %d\n", qPrintable(name), splits[half], k + 1);
                 const Lesson l = makeLesson(part, rate, random, 1e9, 40);
                 lessons.add(atelier::alignLines(l.samples, rate, l.text), l.truth, rate);
             }

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Vellacor developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Accuracy and speed of the lesson aligner on two sets of utterances, each
+# Accuracy and speed of the lesson aligner on three sets of utterances, each
 # listed in a file of "wav path<TAB>line of text" (made on first use, never
 # committed):
 #   human.tsv      the LibriVox and card-game recordings of Debian's
 #                  pocketsphinx-testdata, with their transcripts
 #   synthetic.tsv  French instructions and English dialogue said by espeak-ng
 #                  (French and English voices, speeds and pitches varied)
+#   prompts.tsv    telephone prompts recorded by one English and one French
+#                  speaker, with their transcripts
 # bench_align joins them into lessons (music at the opening, pauses of 0.1 to
-# 1 s, noise at -40 dBFS) and prints the table.
+# 1 s, noise at -40 dBFS) and prints the table: each set's tuning half (the
+# even rows, which the aligner's settings may be chosen on) and held-out half
+# (the odd rows, which only check them), then a 60-minute lesson of each.
 # Usage: run-align-bench.sh <bench_align binary> [data dir]
 set -euo pipefail
 bench=$1
@@ -97,7 +101,34 @@ LINES
     mv "$synthetic.part" "$synthetic"
 fi
 
+# Recorded prompts of a telephone system, one English and one French
+# speaker (8 kHz; Debian's asterisk-core-sounds-en-wav and -fr-wav with the
+# transcripts of asterisk-core-sounds-en and -fr): those of three words or
+# more and 160 characters at most (a lesson's line, not a paragraph).
+prompts="$dir/prompts.tsv"
+: >"$prompts.part"
+for lang in en fr; do
+    list=/usr/share/doc/asterisk-core-sounds-$lang/core-sounds-$lang.txt.gz
+    sounds=/usr/share/asterisk/sounds/$lang
+    [ -r "$list" ] && [ -d "$sounds" ] || continue
+    zcat "$list" | while IFS= read -r row; do
+        case "$row" in ';'* | '' | *'['* | *'<'* | *'('*) continue ;; esac
+        name=${row%%:*}
+        words=$(sed -E 's/^[^:]*:[[:space:]]*//; s/[[:space:]]+/ /g; s/[[:space:]]+$//' <<<"$row")
+        [ -f "$sounds/$name.wav" ] || continue
+        [ "$(wc -w <<<"$words")" -ge 3 ] && [ ${#words} -le 160 ] || continue
+        printf '%s\t%s\n' "$sounds/$name.wav" "$words" >>"$prompts.part"
+    done
+done
+if [ -s "$prompts.part" ]; then
+    mv "$prompts.part" "$prompts"
+else
+    echo "asterisk-core-sounds-en-wav and -fr-wav are not installed: no prompts set" >&2
+    rm -f "$prompts.part" "$prompts"
+fi
+
 sets=()
 [ -s "$human" ] && sets+=("human:$human")
 sets+=("synthetic:$synthetic")
+[ -s "$prompts" ] && sets+=("prompts:$prompts")
 "$bench" "${sets[@]}"

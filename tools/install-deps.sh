@@ -32,7 +32,9 @@ run_packages=(
 # Tests, benchmarks and end-to-end checks: formatting, the virtual screen and
 # its tools, the null-sink sound server, the benchmark libraries and players,
 # what makes and measures the test sounds (and the recorded speech of the
-# aligner benchmark), and a screen reader's view (a
+# aligner benchmark: test utterances of the speech recogniser, a telephone
+# system's English and French prompts with their transcripts), and a screen
+# reader's view (a
 # session bus, the accessibility bus and its Python client), and the
 # validators of the package's menu entries and AppStream metadata.
 test_packages=(
@@ -41,6 +43,7 @@ test_packages=(
   xvfb xauth xdotool imagemagick x11-utils
   pulseaudio pulseaudio-utils
   espeak-ng lame sox ffmpeg python3 poppler-utils strace pocketsphinx-testdata
+  asterisk-core-sounds-en asterisk-core-sounds-en-wav asterisk-core-sounds-fr asterisk-core-sounds-fr-wav
   dbus-daemon at-spi2-core python3-gi python3-pyatspi
   desktop-file-utils appstream
 )

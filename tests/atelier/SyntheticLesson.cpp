@@ -52,8 +52,17 @@ void SyntheticLesson::syllable(double seconds, double gap) {
     silence(gap);
 }
 
+void SyntheticLesson::breath(double seconds, double dbfs) {
+    breathStart_ = qint64(samples_.size());
+    const double a = std::pow(10.0, dbfs / 20.0) * std::sqrt(3.0);
+    std::uniform_real_distribution<float> noise(float(-a), float(a));
+    for (auto i = qint64(seconds * rate_); i > 0; --i)
+        samples_.push_back(noise(random_));
+}
+
 void SyntheticLesson::line(int syllables, const QString& speaker) {
-    truth_.push_back(qint64(samples_.size()));
+    truth_.push_back(breathStart_ >= 0 ? breathStart_ : qint64(samples_.size()));
+    breathStart_ = -1;
     pitch_ = uniform(110, 240);
     QStringList words;
     int left = syllables;

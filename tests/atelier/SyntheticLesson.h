@@ -23,6 +23,9 @@ public:
     void silence(double seconds);
     // A line of `syllables` syllables, with text to match ("Name: tata ta.").
     void line(int syllables, const QString& speaker = {});
+    // A breath: soft white noise at `dbfs` (RMS), where the next line truly
+    // starts.
+    void breath(double seconds, double dbfs);
     // White noise at `dbfs` (RMS) over the whole recording so far.
     void addNoise(double dbfs);
 
@@ -42,4 +45,5 @@ private:
     std::vector<qint64> truth_;
     QStringList lines_;
     double pitch_ = 150;
+    qint64 breathStart_ = -1;
 };

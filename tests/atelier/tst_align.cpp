@@ -141,6 +141,55 @@ private Q_SLOTS:
         QCOMPARE(lines[0].commas, commas);
     }
 
+    // Where a line may pause inside: after the marks that a space follows,
+    // each part weighing its share of the line.
+    void parts_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("afters"); // L line start, S stop, C comma
+        QTest::newRow("a comma") << text("Très bien, passons à la suite.") << text("LC");
+        QTest::newRow("a comma and a stop") << text("No, thanks. Just the tea.") << text("LCS");
+        QTest::newRow("a time is not cut") << text("It starts at 10:30, then stops.") << text("LC");
+        QTest::newRow("marks together") << text("Really?! Yes.") << text("LS");
+        QTest::newRow("final marks only") << text("Where is the station?!") << text("L");
+        QTest::newRow("a paragraph in six parts at most")
+            << text("One, two, three, four, five, six, seven. Eight, nine.") << text("LCCCSCS");
+    }
+    void parts() {
+        QFETCH(QString, line);
+        QFETCH(QString, afters);
+        const auto lines = atelier::parseLesson(line);
+        QCOMPARE(lines.size(), std::size_t(1));
+        QString got;
+        double sum = 0;
+        for (const atelier::LinePart& p : lines[0].parts) {
+            got += p.after == atelier::LinePart::After::LineStart ? u'L'
+                   : p.after == atelier::LinePart::After::Stop    ? u'S'
+                                                                  : u'C';
+            QVERIFY(p.weight > 0);
+            sum += p.weight;
+        }
+        if (afters.size() <= 6)
+            QCOMPARE(got, afters);
+        else
+            QCOMPARE(got.size(), 6);
+        QVERIFY(std::abs(sum - lines[0].weight) < 1e-9);
+    }
+
+    void syllables_data() {
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("count");
+        QTest::newRow("silent e") << text("Five five.") << 2;
+        QTest::newRow("French silent e") << text("Qui parle ?") << 2;
+        QTest::newRow("a one-vowel word keeps it") << text("The cat.") << 2;
+        QTest::newRow("vowel groups") << text("Beaucoup de queen.") << 4;
+        QTest::newRow("digits") << text("Room 2024.") << 5;
+    }
+    void syllables() {
+        QFETCH(QString, said);
+        QFETCH(int, count);
+        QCOMPARE(atelier::syllableCount(said), count);
+    }
+
     void timing_data() {
         QTest::addColumn<int>("lines");
         QTest::addColumn<double>("shortest");
@@ -176,6 +225,50 @@ private Q_SLOTS:
         }
         QCOMPARE(a.lines[0].speaker, text("Anna"));
         QVERIFY(a.lines[0].text.startsWith(text("ta")));
+    }
+
+    // Lines whose first word is followed by a comma and a pause longer than
+    // the ones between the lines (a slow reading, a synthetic voice): each
+    // line starts at its own first word, not after its comma.
+    void pauseAtCommaLongerThanBetweenLines() {
+        SyntheticLesson l(16000, 21);
+        std::mt19937 random(21);
+        l.silence(0.4);
+        for (int i = 0; i < 24; ++i) {
+            l.line(std::uniform_int_distribution(1, 3)(random));
+            l.silence(std::uniform_real_distribution(0.45, 0.7)(random));
+            l.line(std::uniform_int_distribution(6, 14)(random));
+            l.silence(std::uniform_real_distribution(0.15, 0.35)(random));
+        }
+        l.addNoise(-40);
+        const QStringList said = l.text().split(QLatin1Char('\n'));
+        QStringList joined;
+        std::vector<qint64> truth;
+        for (int i = 0; i + 1 < said.size(); i += 2) {
+            joined << said[i].chopped(1) + text(", ") + said[i + 1];
+            truth.push_back(l.truth()[std::size_t(i)]);
+        }
+        const Alignment a = align(l, joined.join(QLatin1Char('\n')));
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        QVERIFY2(within(a, truth, l.rate(), 150) >= 0.95, qPrintable(describe(a, truth, l.rate())));
+    }
+
+    // Each line opens with a breath that stays under the voice's threshold
+    // but stands out of the noise: the line starts with the breath.
+    void breathBeforeEachLine() {
+        SyntheticLesson l(16000, 23);
+        std::mt19937 random(23);
+        l.silence(0.5);
+        for (int i = 0; i < 20; ++i) {
+            l.breath(0.3, -42);
+            l.line(std::uniform_int_distribution(4, 16)(random));
+            l.silence(std::uniform_real_distribution(0.3, 1.0)(random));
+        }
+        l.addNoise(-40);
+        const Alignment a = align(l, l.text());
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        QVERIFY2(within(a, l.truth(), l.rate(), 150) >= 0.95,
+                 qPrintable(describe(a, l.truth(), l.rate())));
     }
 
     // The text and the recording do not go together, or there is nothing to

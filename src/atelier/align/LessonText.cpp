@@ -4,6 +4,8 @@
 #include "atelier/align/LessonText.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <limits>
 
 namespace atelier {
 namespace {
@@ -25,6 +27,55 @@ QString speakerName(const QString& head) {
     for (const QChar c : name)
         if (c.isDigit() || QStringLiteral(".!?;,\"()[]").contains(c)) return {};
     return name;
+}
+
+constexpr std::size_t kMostParts = 6;
+
+// The line cut after each mark inside it that a space follows, in at most
+// kMostParts parts.
+std::vector<LinePart> partsOf(const QString& line, double weight) {
+    std::vector<LinePart> parts;
+    std::vector<double> raw;
+    LinePart::After after = LinePart::After::LineStart;
+    qsizetype from = 0;
+    const qsizetype last = line.trimmed().lastIndexOf(QLatin1Char(' '));
+    for (qsizetype i = 0; i + 1 < line.size() && i < last; ++i) {
+        const QChar c = line.at(i);
+        const bool stop = QStringLiteral(".?!;:\u2026").contains(c);
+        if (!(stop || c == QLatin1Char(',')) || !line.at(i + 1).isSpace()) continue;
+        const double w = spokenWeight(line.mid(from, i + 1 - from));
+        if (w <= 0) continue; // marks only ("?! "): the part goes on
+        parts.push_back({0, syllableCount(line.mid(from, i + 1 - from)), after});
+        raw.push_back(w);
+        after = stop ? LinePart::After::Stop : LinePart::After::Comma;
+        from = i + 1;
+    }
+    parts.push_back({0, syllableCount(line.mid(from)), after});
+    raw.push_back(std::max(spokenWeight(line.mid(from)), 0.5));
+    // A paragraph on one line: the lightest neighbours joined (over a comma
+    // first), so that the matcher's work per line stays small.
+    while (parts.size() > kMostParts) {
+        std::size_t join = 1;
+        double lightest = std::numeric_limits<double>::infinity();
+        for (std::size_t k = 1; k < parts.size(); ++k) {
+            const double w =
+                (raw[k - 1] + raw[k]) * (parts[k].after == LinePart::After::Comma ? 1.0 : 2.0);
+            if (w < lightest) {
+                lightest = w;
+                join = k;
+            }
+        }
+        raw[join - 1] += raw[join];
+        parts[join - 1].syllables += parts[join].syllables;
+        raw.erase(raw.begin() + std::ptrdiff_t(join));
+        parts.erase(parts.begin() + std::ptrdiff_t(join));
+    }
+    double sum = 0;
+    for (const double w : raw)
+        sum += w;
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        parts[k].weight = weight * raw[k] / sum;
+    return parts;
 }
 
 } // namespace
@@ -54,6 +105,7 @@ std::vector<LessonLine> parseLesson(const QString& text) {
             if (QStringLiteral(".?!;:\u2026").contains(c)) ++out.stops;
             if (c == QLatin1Char(',')) ++out.commas;
         }
+        out.parts = partsOf(line, out.weight);
         lines.push_back(std::move(out));
     }
     return lines;
@@ -121,6 +173,48 @@ double spokenWeight(const QString& text) {
     if (inWord && !wordHasGroup) ++groups;
     // About three letters make a syllable in both languages.
     return 0.6 * (groups + digits) + 0.4 * (letters / 3.0 + digits);
+}
+
+int syllableCount(const QString& text) {
+    int count = 0;
+    int groups = 0;     // in the current word
+    int lastGroup = -1; // where the current word's last vowel group starts
+    QString word;
+    auto endWord = [&] {
+        if (groups > 1) {
+            const QString w = word.toLower();
+            const bool silent = (w.endsWith(QLatin1Char('e')) && lastGroup == w.size() - 1) ||
+                                (w.endsWith(QLatin1String("es")) && lastGroup == w.size() - 2);
+            if (silent) --groups;
+        }
+        count += groups;
+        groups = 0;
+        lastGroup = -1;
+        word.clear();
+    };
+    bool inVowels = false;
+    for (const QChar c : text) {
+        if (c.isDigit()) {
+            endWord();
+            ++count;
+            inVowels = false;
+            continue;
+        }
+        if (!c.isLetter()) {
+            endWord();
+            inVowels = false;
+            continue;
+        }
+        const bool vowel = isVowel(c);
+        if (vowel && !inVowels) {
+            ++groups;
+            lastGroup = int(word.size());
+        }
+        inVowels = vowel;
+        word += c;
+    }
+    endWord();
+    return count;
 }
 
 } // namespace atelier

@@ -8,6 +8,16 @@
 
 namespace atelier {
 
+// A piece of a line between the punctuation marks where the voice may pause.
+struct LinePart {
+    double weight = 0; // its share of the line's weight
+    int syllables = 0; // syllableCount of its words
+    // What comes before it: the line's start, or inside the line a full stop
+    // (question mark, colon and the like) or a comma.
+    enum class After { LineStart, Stop, Comma };
+    After after = After::LineStart;
+};
+
 // One line of a lesson's text: a sentence, said by the speaker it names.
 struct LessonLine {
     QString speaker;     // "Marie" for "Marie: Hello."; empty when none is named
@@ -18,6 +28,9 @@ struct LessonLine {
     // question marks, colons and the like; commas.
     int stops = 0;
     int commas = 0;
+    // The line cut at the marks inside it that a space follows ("10:30" is
+    // not cut); one part without any.
+    std::vector<LinePart> parts;
 };
 
 // The lines of a text, one per non-blank line, trimmed. `Name: text` names the
@@ -35,5 +48,10 @@ bool looksFrench(const QString& text);
 // one, blended with its letter count, which evens out spellings whose silent
 // letters the vowel count misses.
 double spokenWeight(const QString& text);
+
+// The syllables a line is said in, as a voice's beats count them: its vowel
+// groups, less a word's silent final "e" or "es" after another vowel group
+// (English "five", French "parle"), each digit as one.
+int syllableCount(const QString& text);
 
 } // namespace atelier

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "atelier/align/AlignControl.h"
+#include "atelier/align/LessonText.h"
 #include "atelier/align/VoiceEnvelope.h"
 
 #include <QtGlobal>
@@ -17,6 +18,10 @@ struct MatchSettings {
     // 1.4 times slower than the text's average costs about as much as one
     // 50 ms pause more is worth.
     double sigma = 0.35;
+    // Added to both lengths before the ratio is taken: a short piece's
+    // length says less (its last syllable drawn out before a pause, a
+    // consonant under the threshold).
+    double slackFrames = 10;
     // Beyond these ratios a line does not fit at all.
     double minRatio = 0.2;
     double maxRatio = 5.0;
@@ -28,36 +33,59 @@ struct MatchSettings {
     // second of voice left out (the first second after music is free).
     double skipCost = 1.0;
     double skipPerSecond = 2.0;
-    // A line that holds a pause worth more than its allowance (a boundary's
-    // worth) costs this times the excess.
+    // A stretch that holds a pause worth more than its allowance (a
+    // boundary's worth) costs this times the excess.
     double insideWeight = 1.0;
+    // A stretch whose pause inside costs more than this is not tried.
+    double insideCap = 8.0;
+    // The pause a stretch may hold inside without a cost: with no mark, over
+    // a comma (over a full stop, any).
+    // A stretch's syllable beats against its syllables (scaled by the
+    // recording's beats per syllable): this times the squared difference
+    // over twice the squared spread, the spread growing with the count.
+    double beatWeight = 0.5;
+    double beatSpread = 1.0;
+    double beatSpreadShare = 0.15;
+    double plainAllowanceMs = 150;
+    double commaAllowanceMs = 400;
 };
 
 // The worth of a boundary at a pause of `ms` milliseconds, without its depth.
 double pauseWorth(double ms, const MatchSettings& settings = {});
 
+// One part of a line as the matcher takes it: its weight, scaled to the
+// voice's speed, and what comes before it.
+struct MatchPart {
+    double weight = 0;
+    int syllables = 0;
+    LinePart::After after = LinePart::After::LineStart;
+};
+
 struct MatchResult {
     enum class Outcome { Matched, NoFit, Cancelled };
     Outcome outcome = Outcome::NoFit;
-    // For each line, the index of the pause its voice starts after.
+    // For each part, the index of the pause its voice starts after; -1 for a
+    // part said on from the one before without a pause. A part that opens a
+    // line always has one.
     std::vector<int> starts;
     // Cells of the table worked out: grows with lines times the band, never
     // with lines times pauses.
     qint64 cells = 0;
 };
 
-// Chooses, for each of the lines (their spoken weights), the pause its voice
-// starts after, by dynamic programming: boundaries are scored by their pause
-// length and depth, lines by how well the voice between their boundaries
-// fits the time the text says they take (the voiced length shared out by
-// weight). Each line only looks at pauses within a band of voiced time around
-// where the text puts it, so time and memory grow as lines times band.
-// `allowance` is, per line, the worth of the longest pause it may hold inside
-// (more for a line with commas, infinite with a full stop inside).
-// `pauses[0]` is the lead-in (VoiceEnvelope::pauses).
+// Chooses, for each part of the lines, the pause its voice starts after, by
+// dynamic programming: boundaries are scored by their pause length and depth,
+// stretches of voice by how well they fit the time the text says their parts
+// take (the voiced length shared out by weight). A part that follows a mark
+// inside its line may start after a pause or run on from the part before
+// (both then fit as one stretch); a line always starts after a pause. A
+// stretch may hold a pause inside up to the worth of 150 ms, 400 ms when it
+// runs over a comma, any when it runs over a full stop. Each part only looks
+// at pauses within a band of voiced time around where the text puts it, so
+// time and memory grow as parts times band. `pauses[0]` is the lead-in
+// (VoiceEnvelope::pauses).
 MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>& pauses,
-                        const std::vector<double>& weights, const std::vector<double>& allowance,
-                        const AlignControl& control, std::pair<double, double> share,
-                        const MatchSettings& settings = {});
+                        const std::vector<MatchPart>& parts, const AlignControl& control,
+                        std::pair<double, double> share, const MatchSettings& settings = {});
 
 } // namespace atelier

@@ -63,6 +63,25 @@ public:
     // starts there), not before the speech.
     int voiceEndBefore(int frame) const;
 
+    // The voice's spectral tilt between two frames: over the voiced frames,
+    // the power of the samples' differences against the samples' own power,
+    // the pauses' noise taken off both (in dB; higher for a brighter voice or
+    // recording). It tells voices and recordings apart.
+    double tiltDb(int from, int to) const;
+
+    // Syllable beats before `frame`: peaks of the voice's level (over 50 ms)
+    // that stand at least 4 dB above the dips on both sides of them. Their
+    // count tells how many syllables a stretch holds whatever the speed.
+    int beatsBefore(int frame) const { return beatsBefore_[std::size_t(frame)]; }
+
+    // The level of the pauses: the median of the quiet frames inside the speech.
+    float pauseDb() const { return pauseDb_; }
+    // Where the sound that leads into the voice at `to` starts: the breath or
+    // weak consonant that stays under the voice's threshold but stands out of
+    // the pauses' level (over 50 ms). Walks back from `to` at most `most`
+    // frames and never before `limit`.
+    int onsetBefore(int to, int limit, int most) const;
+
     // The candidate sentence boundaries: first the lead-in, the quiet before
     // speechFrom (empty when music runs straight into the voice), then every
     // run of at least `minFrames` quiet frames inside the speech.
@@ -71,14 +90,22 @@ public:
 private:
     int findIntro() const;
     int settleIntro(int window) const;
+    void findBeats();
 
     int frameLength_ = 1;
     std::vector<float> meanSquares_;
     std::vector<float> db_;
     std::vector<int> voicedBefore_;
+    std::vector<int> beatsBefore_;
+    std::vector<float> changes_;      // mean squares of the samples' differences
+    std::vector<double> powerBefore_; // sums over the voiced frames before each frame
+    std::vector<double> changeBefore_;
+    double noisePower_ = 0; // in the pauses, median
+    double noiseChange_ = 0;
     float speechDb_ = 0;
     float floorDb_ = 0;
     float gateDb_ = 0;
+    float pauseDb_ = 0;
     int introEnd_ = 0;
     int speechFrom_ = 0;
     int speechTo_ = 0;
