@@ -65,82 +65,32 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Which voice says each line, from the spectral tilt of the voice it was
-// given in a first match: two voices when the lines fall into two groups
-// far apart for the spread within them (a teacher recorded at school and
-// actors from a CD), else one. 0 or 1 per line.
-std::vector<int> voices(const std::vector<double>& tilt) {
-    constexpr std::size_t kFewest = 6;
-    constexpr double kGapDb = 3.0;
-    constexpr double kGapSpreads = 3.0;
-    const std::size_t n = tilt.size();
-    std::vector<int> out(n, 0);
-    if (n < 2 * kFewest) return out;
-    std::vector<double> sorted = tilt;
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<double> sum(n + 1, 0.0);
-    std::vector<double> squares(n + 1, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        sum[i + 1] = sum[i] + sorted[i];
-        squares[i + 1] = squares[i] + sorted[i] * sorted[i];
-    }
-    auto spread = [&](std::size_t a, std::size_t b) { // sum of squared deviations
-        const double s1 = sum[b] - sum[a];
-        return squares[b] - squares[a] - s1 * s1 / double(b - a);
-    };
-    double best = std::numeric_limits<double>::infinity();
-    std::size_t cut = 0;
-    for (std::size_t k = kFewest; k + kFewest <= n; ++k) {
-        const double within = spread(0, k) + spread(k, n);
-        if (within < best) {
-            best = within;
-            cut = k;
-        }
-    }
-    if (cut == 0) return out;
-    const double low = (sum[cut] - sum[0]) / double(cut);
-    const double high = (sum[n] - sum[cut]) / double(n - cut);
-    const double sd = std::sqrt(best / double(n - 2));
-    if (high - low < kGapDb || high - low < kGapSpreads * sd) return out;
-    const double middle = (sorted[cut - 1] + sorted[cut]) / 2;
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = tilt[i] > middle ? 1 : 0;
-    return out;
-}
-
 // The weights again, each scaled by how fast its kind of line turned out to
 // be said in a first match: voices differ (a French teacher, English actors),
 // and French spends fewer frames on a syllable than English. A kind is a
-// language and a speaker (named, or else the voice the lines sound in), or
-// the language alone when the speaker has few lines; medians keep a few
-// misplaced lines from mattering.
+// language and a speaker, or the language alone when the speaker has few
+// lines; medians keep a few misplaced lines from mattering.
 std::vector<double> calibrated(const std::vector<LessonLine>& lines, std::vector<double> weights,
                                const VoiceEnvelope& envelope, const std::vector<Pause>& pauses,
                                const std::vector<int>& starts) {
     constexpr std::size_t kFewest = 6;
     const std::size_t n = lines.size();
     std::vector<double> ratio(n);
-    std::vector<double> tilt(n);
     for (std::size_t i = 0; i < n; ++i) {
         const int from = pauses[std::size_t(starts[i])].to;
         const int stop = i + 1 < n ? pauses[std::size_t(starts[i + 1])].from : envelope.speechTo();
         ratio[i] = double(envelope.voicedBefore(stop) - envelope.voicedBefore(from)) / weights[i];
-        tilt[i] = envelope.tiltDb(from, stop);
     }
-    const std::vector<int> voice = voices(tilt);
-    auto speaker = [&](std::size_t i) {
-        return lines[i].speaker.isEmpty() ? QStringLiteral("#%1").arg(voice[i]) : lines[i].speaker;
-    };
     const double overall = median(ratio);
     std::map<QString, std::vector<double>> kinds;
     for (std::size_t i = 0; i < n; ++i) {
         const QString language = lines[i].french ? QStringLiteral("fr") : QStringLiteral("en");
         kinds[language].push_back(ratio[i]);
-        kinds[language + QLatin1Char(':') + speaker(i)].push_back(ratio[i]);
+        kinds[language + QLatin1Char(':') + lines[i].speaker].push_back(ratio[i]);
     }
     for (std::size_t i = 0; i < n; ++i) {
         const QString language = lines[i].french ? QStringLiteral("fr") : QStringLiteral("en");
-        const auto& own = kinds[language + QLatin1Char(':') + speaker(i)];
+        const auto& own = kinds[language + QLatin1Char(':') + lines[i].speaker];
         const auto& tongue = kinds[language];
         const double r = own.size() >= kFewest      ? median(own)
                          : tongue.size() >= kFewest ? median(tongue)

@@ -30,6 +30,7 @@ QString speakerName(const QString& head) {
 }
 
 constexpr std::size_t kMostParts = 6;
+constexpr double kLengthening = 1.5;
 
 // The line cut after each mark inside it that a space follows, in at most
 // kMostParts parts.
@@ -70,9 +71,13 @@ std::vector<LinePart> partsOf(const QString& line, double weight) {
         raw.erase(raw.begin() + std::ptrdiff_t(join));
         parts.erase(parts.begin() + std::ptrdiff_t(join));
     }
+    // Each part's last syllable is drawn out before the pause that may
+    // follow it: a short part takes more than its share.
     double sum = 0;
-    for (const double w : raw)
+    for (double& w : raw) {
+        w += kLengthening;
         sum += w;
+    }
     for (std::size_t k = 0; k < parts.size(); ++k)
         parts[k].weight = weight * raw[k] / sum;
     return parts;

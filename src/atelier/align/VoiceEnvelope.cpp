@@ -35,7 +35,6 @@ bool VoiceEnvelope::measure(std::span<const float> samples, int rate, const Alig
     const std::size_t frames = (samples.size() + length - 1) / length;
     meanSquares_.resize(frames);
     db_.resize(frames);
-    changes_.resize(frames);
     const std::size_t reportEvery = std::max<std::size_t>(1, frames / 100);
     for (std::size_t f = 0; f < frames; ++f) {
         if (f % reportEvery == 0) {
@@ -45,18 +44,11 @@ bool VoiceEnvelope::measure(std::span<const float> samples, int rate, const Alig
         const std::size_t begin = f * length;
         const std::size_t end = std::min(samples.size(), begin + length);
         double sum = 0;
-        double change = 0;
-        float before = begin > 0 ? samples[begin - 1] : samples[begin];
-        for (std::size_t i = begin; i < end; ++i) {
+        for (std::size_t i = begin; i < end; ++i)
             sum += double(samples[i]) * double(samples[i]);
-            const double d = double(samples[i]) - double(before);
-            change += d * d;
-            before = samples[i];
-        }
         const float ms = float(sum / double(length));
         meanSquares_[f] = ms;
         db_[f] = 10.0f * std::log10(ms + 1e-10f);
-        changes_[f] = float(change / double(length));
     }
 
     floorDb_ = percentile(db_, 0.1);
@@ -78,14 +70,8 @@ bool VoiceEnvelope::measure(std::span<const float> samples, int rate, const Alig
 
     beatsBefore_.assign(frames + 1, 0);
     voicedBefore_.assign(frames + 1, 0);
-    powerBefore_.assign(frames + 1, 0.0);
-    changeBefore_.assign(frames + 1, 0.0);
-    for (std::size_t f = 0; f < frames; ++f) {
-        const bool v = db_[f] >= gateDb_;
-        voicedBefore_[f + 1] = voicedBefore_[f] + (v ? 1 : 0);
-        powerBefore_[f + 1] = powerBefore_[f] + (v ? double(meanSquares_[f]) : 0.0);
-        changeBefore_[f + 1] = changeBefore_[f] + (v ? double(changes_[f]) : 0.0);
-    }
+    for (std::size_t f = 0; f < frames; ++f)
+        voicedBefore_[f + 1] = voicedBefore_[f] + (db_[f] >= gateDb_ ? 1 : 0);
     // No voice: nothing above the digital silence, or nothing that stands out
     // from the noise floor.
     if (speechDb_ < -60.0f || speechDb_ < floorDb_ + 15.0f) return !control.cancelled();
@@ -100,17 +86,9 @@ bool VoiceEnvelope::measure(std::span<const float> samples, int rate, const Alig
     speechFrom_ = from;
     speechTo_ = to;
     std::vector<float> quiet;
-    std::vector<float> power;
-    std::vector<float> change;
     for (int f = from; f < to; ++f)
-        if (!voiced(f)) {
-            quiet.push_back(db_[std::size_t(f)]);
-            power.push_back(meanSquares_[std::size_t(f)]);
-            change.push_back(changes_[std::size_t(f)]);
-        }
+        if (!voiced(f)) quiet.push_back(db_[std::size_t(f)]);
     pauseDb_ = quiet.empty() ? floorDb_ : percentile(std::move(quiet), 0.5);
-    noisePower_ = power.empty() ? 0.0 : double(percentile(std::move(power), 0.5));
-    noiseChange_ = change.empty() ? 0.0 : double(percentile(std::move(change), 0.5));
     findBeats();
     control.report(share.second);
     return !control.cancelled();
@@ -162,16 +140,6 @@ int VoiceEnvelope::voiceEndBefore(int frame) const {
     while (frame > speechFrom_ && !voiced(frame - 1))
         --frame;
     return frame;
-}
-
-double VoiceEnvelope::tiltDb(int from, int to) const {
-    const int voicedCount = voicedBefore(to) - voicedBefore(from);
-    if (voicedCount <= 0) return 0;
-    const double power =
-        powerBefore_[std::size_t(to)] - powerBefore_[std::size_t(from)] - voicedCount * noisePower_;
-    const double change = changeBefore_[std::size_t(to)] - changeBefore_[std::size_t(from)] -
-                          voicedCount * noiseChange_;
-    return 10.0 * std::log10(std::max(change, 1e-12) / std::max(power, 1e-12));
 }
 
 void VoiceEnvelope::findBeats() {

@@ -63,12 +63,6 @@ public:
     // starts there), not before the speech.
     int voiceEndBefore(int frame) const;
 
-    // The voice's spectral tilt between two frames: over the voiced frames,
-    // the power of the samples' differences against the samples' own power,
-    // the pauses' noise taken off both (in dB; higher for a brighter voice or
-    // recording). It tells voices and recordings apart.
-    double tiltDb(int from, int to) const;
-
     // Syllable beats before `frame`: peaks of the voice's level (over 50 ms)
     // that stand at least 4 dB above the dips on both sides of them. Their
     // count tells how many syllables a stretch holds whatever the speed.
@@ -97,11 +91,6 @@ private:
     std::vector<float> db_;
     std::vector<int> voicedBefore_;
     std::vector<int> beatsBefore_;
-    std::vector<float> changes_;      // mean squares of the samples' differences
-    std::vector<double> powerBefore_; // sums over the voiced frames before each frame
-    std::vector<double> changeBefore_;
-    double noisePower_ = 0; // in the pauses, median
-    double noiseChange_ = 0;
     float speechDb_ = 0;
     float floorDb_ = 0;
     float gateDb_ = 0;
