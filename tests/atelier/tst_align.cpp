@@ -9,6 +9,7 @@
 #include "SyntheticLesson.h"
 #include "atelier/align/Aligner.h"
 #include "atelier/align/LessonText.h"
+#include "atelier/align/VoiceEnvelope.h"
 
 #include <QtTest>
 #include <atomic>
@@ -269,6 +270,40 @@ private Q_SLOTS:
         QVERIFY2(a.ok(), qPrintable(a.message));
         QVERIFY2(within(a, l.truth(), l.rate(), 150) >= 0.95,
                  qPrintable(describe(a, l.truth(), l.rate())));
+    }
+
+    // The beats the envelope counts in each line follow its syllables,
+    // whatever the line's length, in noise.
+    void syllableBeats() {
+        SyntheticLesson l(16000, 25);
+        std::mt19937 random(25);
+        std::vector<int> syllables;
+        l.silence(0.5);
+        for (int i = 0; i < 30; ++i) {
+            syllables.push_back(std::uniform_int_distribution(2, 18)(random));
+            l.line(syllables.back());
+            l.silence(0.6);
+        }
+        l.addNoise(-40);
+        atelier::VoiceEnvelope envelope;
+        QVERIFY(envelope.measure(l.samples(), l.rate(), {}));
+        const qint64 length = envelope.frameLength();
+        int counted = 0;
+        int said = 0;
+        for (std::size_t i = 0; i < syllables.size(); ++i) {
+            const int from = int(l.truth()[i] / length);
+            const int to =
+                i + 1 < syllables.size() ? int(l.truth()[i + 1] / length) : envelope.frameCount();
+            const int beats = envelope.beatsBefore(to) - envelope.beatsBefore(from);
+            QVERIFY2(std::abs(beats - syllables[i]) <= 1 + syllables[i] / 4,
+                     qPrintable(QStringLiteral("line %1: %2 beats for %3 syllables")
+                                    .arg(i + 1)
+                                    .arg(beats)
+                                    .arg(syllables[i])));
+            counted += beats;
+            said += syllables[i];
+        }
+        QVERIFY(std::abs(counted - said) <= said / 10);
     }
 
     // The text and the recording do not go together, or there is nothing to
