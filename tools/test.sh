@@ -35,12 +35,13 @@ stage "format check" cmake --build --preset ci --target format-check
 stage "release build" bash -c 'cmake --preset release >/dev/null && cmake --build --preset release'
 stage "tests" ctest --preset ci
 
-# Memory and undefined-behaviour faults in the logic, the widgets and the window.
+# Memory and undefined-behaviour faults in the logic, the widgets, the window and
+# the workshop (which reads teachers' files through FFmpeg).
 stage "sanitizer build (address, undefined)" bash -c 'cmake --preset asan-ubsan >/dev/null &&
   cmake --build --preset asan-ubsan --target vellacor_tests_content vellacor_tests_widgets \
-    vellacor_tests_player vellacor_tests_learner'
+    vellacor_tests_player vellacor_tests_learner vellacor_tests_atelier'
 stage "tests under the address and undefined-behaviour sanitizers" \
-  ctest --preset asan-ubsan -L 'content|widgets|player|learner'
+  ctest --preset asan-ubsan -L 'content|widgets|player|learner|atelier'
 
 # Races in the threads: the hand-off to the UI thread, the audio engine and the credits
 # scroller.
