@@ -26,6 +26,11 @@
 #          [seconds=40] [rounds=3] [loads="loops build"]
 # Raw figures: <work folder>/load-results.txt.
 set -euo pipefail
+# A school PC has two cores: on a machine with more, the whole run (sound
+# server, screen, programs, loads) is confined to two, as the goals are set.
+if [ "$(nproc)" -gt 2 ] && command -v taskset >/dev/null; then
+  exec taskset -c 0,1 "$0" "$@"
+fi
 [ $# -ge 3 ] || {
   echo "usage: $0 <vellacor> <bench_startup> <work folder> [seconds=40] [rounds=3] [loads=\"loops build\"]" >&2
   exit 2

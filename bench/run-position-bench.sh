@@ -6,6 +6,11 @@
 # each, into a PulseAudio null sink. See README.md.
 # Usage: run-position-bench.sh <bench_position> <data folder>
 set -euo pipefail
+# A school PC has two cores: on a machine with more, the whole run (sound
+# server, screen, programs, loads) is confined to two, as the goals are set.
+if [ "$(nproc)" -gt 2 ] && command -v taskset >/dev/null; then
+  exec taskset -c 0,1 "$0" "$@"
+fi
 bench=$(realpath "$1") data=$2
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$data"
@@ -16,12 +21,24 @@ chmod 700 "$work/run"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 . "$here/../tests/e2e/headless.sh"
 hogs=()
+pin=''
 cleanup() {
-  for h in "${hogs[@]}"; do kill "$h" 2>/dev/null || true; done
+  for h in "${hogs[@]}" $pin; do kill "$h" 2>/dev/null || true; done
   stop_headless
 }
 trap cleanup EXIT
 start_pulse "$work/pulse" 900
+# A null sink starts with long blocks and hands each to its monitor as soon
+# as it is made, while it counts it as played over the block's length: the
+# first second's bursts then reach the monitor up to 250 ms before the sink
+# says they play. A device plays at a steady period; a 5 ms recording of the
+# monitor, running throughout, holds the sink to short blocks as one would.
+# NO_PIN=1 measures without it.
+if [ -z "${NO_PIN:-}" ]; then
+  parecord -d capture.monitor --latency-msec=5 --raw /dev/null &
+  pin=$!
+  sleep 1
+fi
 
 # 20 ms of 1 kHz at half scale every 0.5 s, 30 s, from 0.25 s.
 sox -n -r 44100 -c 2 "$work/unit.wav" synth 0.02 sine 1000 vol 0.5 pad 0 0.48

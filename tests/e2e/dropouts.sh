@@ -14,6 +14,11 @@
 # Usage: dropouts.sh <vellacor|held_station> <work folder> [seconds [loops]]
 set -euo pipefail
 trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
+# A school PC has two cores: on a machine with more, the whole run (sound
+# server, screen, programs, loads) is confined to two, as the goals are set.
+if [ "$(nproc)" -gt 2 ] && command -v taskset >/dev/null; then
+  exec taskset -c 0,1 "$0" "$@"
+fi
 program=$(realpath "$1") work=$2 seconds=${3:-40} loops=${4:-16}
 rm -rf "$work"
 mkdir -p "$work"
