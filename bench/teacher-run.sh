@@ -42,17 +42,8 @@ mkdir -p "$HOME/Cours anglais"
 
 # shellcheck source=../tests/e2e/headless.sh
 . "$e2e/headless.sh"
-bus_pid=''
-cleanup() {
-  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
-  stop_headless
-}
-trap cleanup EXIT
+trap stop_headless EXIT
 start_xvfb "$work" 200
 start_pulse "$work/pulse" 200
-timeout 200 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
-bus_pid=$!
-for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus "$work" 200
 timeout 180 /usr/bin/python3 "$(dirname "$0")/teacher_run.py" "$atelier" "$station" "$work"

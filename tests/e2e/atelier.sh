@@ -41,21 +41,11 @@ cp "$work/parts/weather.txt" "$work/lessons/Weather.txt"
 
 # shellcheck source=headless.sh
 . "$here/headless.sh"
-bus_pid=''
-cleanup() {
-  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
-  stop_headless
-}
-trap cleanup EXIT
+trap stop_headless EXIT
 start_xvfb "$work" 100
 start_pulse "$work/pulse" 100
-# A session bus of our own with the accessibility bus on demand, as atspi.sh:
-# the script reads the window's messages and finds its controls there.
-timeout 100 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
-bus_pid=$!
-for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
-[ -s "$work/bus" ] || { echo "no session bus"; exit 1; }
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS
+# The script reads the window's messages and finds its controls on the
+# accessibility bus.
+start_session_bus "$work" 100
 # Debian's own Python, which has the packaged bindings (python3-pyatspi).
 timeout 80 /usr/bin/python3 "$here/atelier.py" "$atelier" "$station" "$work" ${shifted:+"$shifted"}

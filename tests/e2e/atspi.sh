@@ -22,22 +22,14 @@ export MESA_SHADER_CACHE_DISABLE=true QT_QPA_PLATFORM=xcb
 # As root the web engine's sandbox cannot start (the program never sets this).
 [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 . "$here/headless.sh"
-bus_pid=''
 cleanup() {
-  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
   stop_headless
   rm -rf "$XDG_RUNTIME_DIR"
 }
 trap cleanup EXIT
 start_xvfb "$work" 120
 start_pulse "$work/pulse" 120
-# A session bus of our own; the accessibility bus is started on demand by it.
-timeout 120 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
-bus_pid=$!
-for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
-[ -s "$work/bus" ] || { echo "no session bus"; exit 1; }
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus "$work" 120
 # Debian's own Python, which has the packaged bindings (python3-pyatspi).
 timeout 90 /usr/bin/python3 "$here/$script" "$program" "$content" "$work" || {
   status=$?

@@ -55,11 +55,29 @@ start_capture() {
   return 1
 }
 
+# start_session_bus <folder> <seconds>: a D-Bus session of our own, which
+# starts the accessibility bus on demand (as a running screen reader leaves
+# it); exports DBUS_SESSION_BUS_ADDRESS, sets bus_pid. stop_headless ends it.
+start_session_bus() {
+  local dir=$1 limit=$2
+  mkdir -p "$dir"
+  rm -f "$dir/bus"
+  timeout "$limit" dbus-daemon --session --nofork --print-address=3 3>"$dir/bus" \
+    >"$dir/bus.log" 2>&1 &
+  bus_pid=$!
+  for _ in $(seq 50); do [ -s "$dir/bus" ] && break; sleep 0.1; done
+  [ -s "$dir/bus" ] || { echo "no session bus"; return 1; }
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$dir/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
 # stop_headless: ends the screen and the sound server and waits for them. An
 # Xvfb still exiting removes its socket, which may by then belong to the next
 # script's Xvfb on the same display number.
 stop_headless() {
   local p status
+  [ -z "${bus_pid:-}" ] || kill "$bus_pid" 2>/dev/null || true
+  bus_pid=''
   for p in ${xvfb_pid:-} ${pulse_pid:-}; do
     kill "$p" 2>/dev/null || continue
     # How a server ends is not what the script checks; under set -e a
