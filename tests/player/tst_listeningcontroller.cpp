@@ -159,38 +159,6 @@ private Q_SLOTS:
         QCOMPARE(rig.listening.heardSample(), qint64(1500) * kRate / 1000);
     }
 
-    // Reports sent before a seek and arriving after it do not put the place
-    // heard back: Ctrl+Left right after a replay goes to the sentence before.
-    // A few at most are passed over; then the player's word holds again.
-    void reportsFromBeforeASeek_data() {
-        QTest::addColumn<int>("stale");     // reports from the old place after the seek
-        QTest::addColumn<bool>("fresh");    // then one from the new place
-        QTest::addColumn<QString>("again"); // what the second Ctrl+Left sends
-        QTest::newRow("none") << 0 << true << u"InputSeek(88200,441000)"_qs;
-        QTest::newRow("one on its way") << 1 << false << u"InputSeek(88200,441000)"_qs;
-        QTest::newRow("two, then the new place") << 2 << true << u"InputSeek(88200,441000)"_qs;
-        // More than a few: the player's own word, however odd.
-        QTest::newRow("five") << 5 << false << u"InputSeek(176400,441000)"_qs;
-    }
-    void reportsFromBeforeASeek() {
-        QFETCH(int, stale);
-        QFETCH(bool, fresh);
-        QFETCH(QString, again);
-        Rig rig;
-        reach(rig, 1);
-        const qint64 length = qint64(10) * kRate;
-        Q_EMIT rig.audio.NotifySentences({0, 2 * kRate, 4 * kRate}, kRate);
-        rig.heard(4 * kRate + kRate * 6 / 10, length); // 0.6 s into the third
-        rig.listening.sentenceStep(false);             // replays it
-        QCOMPARE(rig.log(), QStringList{u"InputSeek(176400,441000)"_qs});
-        for (int i = 0; i < stale; ++i)
-            rig.heard(4 * kRate + kRate * 65 / 100 + i * kRate / 20, length);
-        if (fresh) rig.heard(4 * kRate + kRate / 20, length);
-        rig.log().clear();
-        rig.listening.sentenceStep(false);
-        QCOMPARE(rig.log(), QStringList{again});
-    }
-
     // The pause after each sentence, with no window: the wait is told as a
     // fraction, and play goes on by itself when it runs out.
     void pauseAfterEachSentence() {

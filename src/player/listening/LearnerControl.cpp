@@ -12,20 +12,12 @@
 #include <QDateTime>
 #include <QTimer>
 #include <algorithm>
-#include <cstdlib>
 
 namespace player {
 
 namespace {
 
 constexpr int kRepeatTickMs = 40;
-// Reports from before a seek passed over at most: the player reports 10 to 20
-// times a second, so a few cover what was on its way when the seek was sent.
-constexpr int kReportsBeforeASeek = 3;
-// How far from the old place such a report can be: what played while the
-// seek was on its way to the player thread.
-constexpr qint64 kStaleBeforeMs = 50;
-constexpr qint64 kStaleAfterMs = 500;
 
 qint64 nowMs() {
     return QDateTime::currentMSecsSinceEpoch();
@@ -41,7 +33,6 @@ void ListeningController::newTitle() {
     repeat_.restart();
     loop_.clear();
     heard_ = 0;
-    seeking_.reset();
     length_ = 0;
     showLoop();
 }
@@ -60,16 +51,6 @@ void ListeningController::sentencesFound(const std::vector<qint64>& starts, int 
 
 void ListeningController::samplePosition(qint64 sample, qint64 length, int rate) {
     const bool lengthChanged = length != length_;
-    if (seeking_ && !lengthChanged && sampleRate_ > 0) {
-        // On the old course: just after the old place, and nearer it than the new.
-        const qint64 ms = sampleRate_ / 1000;
-        const bool onTheOldCourse =
-            sample >= seeking_->from - kStaleBeforeMs * ms &&
-            sample <= seeking_->from + kStaleAfterMs * ms &&
-            std::llabs(sample - seeking_->from) < std::llabs(sample - seeking_->to);
-        if (onTheOldCourse && ++seeking_->passed <= kReportsBeforeASeek) return;
-        seeking_.reset();
-    }
     heard_ = sample;
     length_ = length;
     setRate(rate);
@@ -127,9 +108,7 @@ void ListeningController::endSpan(bool pause) {
 void ListeningController::seekToSample(qint64 sample) {
     if (EtatLecture == PlayState::Stopped || length_ <= 0) return;
     repeat_.restart();
-    const qint64 from = heard_;
     heard_ = std::clamp<qint64>(sample, 0, length_);
-    seeking_ = PendingSeek{from, heard_, 0};
     const audio::StreamPosition at = audio::positionFor(heard_, length_);
     XaudioPlayer.InputSeek(qint32(at.offset), qint32(at.range));
 }

@@ -228,17 +228,6 @@ private:
     int speedPercent_ = 100;
     bool toolsEnabled_ = true;
     qint64 heard_ = 0;
-    // A seek sent but not heard yet: the player thread may still send reports
-    // from before it, which would put the place heard back where it was (a
-    // quick second Ctrl+Left would then replay instead of going back). Those
-    // just after the old place and nearer it than the new are passed over, a
-    // few at most.
-    struct PendingSeek {
-        qint64 from = 0;
-        qint64 to = 0;
-        int passed = 0;
-    };
-    std::optional<PendingSeek> seeking_;
     qint64 length_ = 0;
     int sampleRate_ = 0;
     std::vector<qint64> sentenceStarts_;
