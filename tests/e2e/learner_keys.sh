@@ -89,7 +89,10 @@ onsets 2 0.6 5
 key faster plus
 onsets 2 0.6 5
 key normal2 equal
-# Sentence steps: next 0.25 s into a burst; replay 0.5 s in; previous at its start.
+# Sentence steps: next 0.25 s into a burst; replay 0.5 s in; previous 0.15 s
+# in (within the sentence's first half second, and late enough that the burst
+# it cuts is long enough to be told by its pitch: a station that answers
+# within a few tens of milliseconds left too little of it).
 onsets 1 0.4 4
 sleep 0.25
 key next ctrl+Right
@@ -97,6 +100,7 @@ onsets 1 0.5 3
 sleep 0.5
 key replay ctrl+Left
 onsets 1 0.5 3
+sleep 0.15
 key previous ctrl+Left
 # Seeks within a burst's tone: 5 s is four bursts, so the tone goes on.
 onsets 1 0.5 3
