@@ -277,6 +277,11 @@ void PlayerEngine::open(const PlayerCommand& c) {
     emitEvent(PlayerEvent::Kind::InputState, c.generation, qint64(InputState::Open));
     emitDuration(c.generation);
     emitPosition(c.generation);
+    // The device gets ready now, paused and empty, while the window hears of
+    // the open and sends Play: the first sound then waits for no stream set-up
+    // at the sound server, which under load took 5 to 15 ms. Not after a
+    // refused open, which Play tries again (and reports), nor under a clip.
+    if (!clipPlaying_ && !outputRefused_) ensureOutput(decoder_->format(), false);
 }
 
 void PlayerEngine::play(const PlayerCommand& c) {
@@ -379,16 +384,18 @@ bool PlayerEngine::ensureOutput() {
 }
 
 // The output open in this format, opened again when it is not (its place
-// in the title kept).
-bool PlayerEngine::ensureOutput(const OutputFormat& format) {
+// in the title kept). A failure is reported unless `reportFailure` is false
+// (an open ahead of Play, which tries again and reports).
+bool PlayerEngine::ensureOutput(const OutputFormat& format, bool reportFailure) {
     if (output_->isOpen() && !output_->lost() && format == currentFormat_) return true;
     if (output_->isOpen()) closeOutputKeepingPlace();
     const bool ok = output_->open(format);
+    outputRefused_ = !ok;
     if (ok) {
         currentFormat_ = format;
         output_->setGain(gains_.left, gains_.right);
     }
-    reportOutput(ok ? OutputState::Open : OutputState::Closed);
+    if (ok || reportFailure) reportOutput(ok ? OutputState::Open : OutputState::Closed);
     return ok;
 }
 

@@ -82,7 +82,7 @@ private:
     void sentenceStep();
     void emitSentences(std::vector<qint64> points);
     bool ensureOutput();
-    bool ensureOutput(const OutputFormat& format);
+    bool ensureOutput(const OutputFormat& format, bool reportFailure = true);
     void outputLost();
     void closeOutputKeepingPlace();
     void seekTo(qint64 sample);
@@ -127,6 +127,7 @@ private:
     ClipReader clip_;     // the clip playing, if clipPlaying_
     std::vector<float> clipBuffer_;
     bool clipPlaying_ = false;
+    bool outputRefused_ = false; // the last open of the output failed
     Clock::time_point nextTick_{};
     Clock::time_point idleSince_{};
 

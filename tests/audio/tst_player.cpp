@@ -69,7 +69,10 @@ private Q_SLOTS:
         QVERIFY(r.waitFor("PlayerState", {3}));
         const int playing = r.find("PlayerState", {1});
         QVERIFY(playing > open);
-        QCOMPARE(r.find("OutputState", {0}), playing - 1);
+        // The device opens with the input, ready for the Play that follows.
+        const int output = r.find("OutputState", {0});
+        QVERIFY2(output > open && output < playing, qPrintable(r.dump()));
+        QCOMPARE(r.count("OutputState"), 1);
         QCOMPARE(r.count("PlayerState"), 2);
         QCOMPARE(r.count("Nack"), 0);
         // At the end: the position is the whole range, then state 3.
