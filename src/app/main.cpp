@@ -11,6 +11,7 @@
 #include "audio/VoiceRecorder.h"
 #include "player/PageRendering.h"
 #include "player/PlayerForm.h"
+#include "threads/ShortSlice.h"
 #include "ui/ErrorBox.h"
 #include "ui/FrenchTranslations.h"
 
@@ -40,6 +41,9 @@ int main(int argc, char* argv[]) {
     }
 
     app::prepareStationProcess();
+    // The window's thread answers the pupil's gestures: short turns let it
+    // answer at once on a busy machine.
+    threads::requestShortSlice(threads::kResponsiveSlice);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     player::drawPagesInSoftware();
     player::exposePagesToScreenReaders();

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "threads/ShortSlice.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -53,6 +55,9 @@ public:
 
 private:
     void run() {
+        // Each command is answered in a moment: short turns let it be
+        // answered soon after it is posted, on a busy machine too.
+        threads::requestShortSlice(threads::kResponsiveSlice);
         work_.start();
         std::unique_lock lock(mutex_);
         for (;;) {

@@ -3,6 +3,8 @@
 
 #include "audio/PulseContext.h"
 
+#include "threads/ShortSlice.h"
+
 #include <chrono>
 #include <pulse/pulseaudio.h>
 #include <thread>
@@ -53,6 +55,11 @@ bool PulseContext::connect(int timeoutMs) {
         disconnect();
         return false;
     }
+    // The loop's thread carries every write and gesture to the server.
+    pa_threaded_mainloop_once_unlocked(
+        loop_,
+        [](pa_threaded_mainloop*, void*) { threads::requestShortSlice(threads::kResponsiveSlice); },
+        nullptr);
     // A server that never answers does not hold the caller's thread longer
     // than the timeout.
     bool ready = false;

@@ -5,6 +5,7 @@
 
 #include "audio/DeviceClock.h"
 #include "audio/SdlAudio.h"
+#include "threads/ShortSlice.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -99,6 +100,9 @@ bool SdlCapture::lost() const {
 
 void SdlCapture::callback(void* self, std::uint8_t* stream, int len) {
     auto* capture = static_cast<SdlCapture*>(self);
+    static thread_local const bool shortTurns =
+        threads::requestShortSlice(threads::kResponsiveSlice);
+    (void)shortTurns;
     capture->lastCallbackNs_ = nowNs();
     capture->sink_(reinterpret_cast<const float*>(stream), std::size_t(len) / sizeof(float));
 }

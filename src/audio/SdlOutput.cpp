@@ -6,6 +6,7 @@
 #include "audio/DeviceClock.h"
 #include "audio/SdlAudio.h"
 #include "audio/Volume.h"
+#include "threads/ShortSlice.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -166,6 +167,10 @@ bool SdlOutput::lost() const {
 
 void SdlOutput::callback(void* self, std::uint8_t* stream, int len) {
     auto* out = static_cast<SdlOutput*>(self);
+    // SDL's device thread feeds the device: short turns, asked once per thread.
+    static thread_local const bool shortTurns =
+        threads::requestShortSlice(threads::kResponsiveSlice);
+    (void)shortTurns;
     const auto frames = std::size_t(len) / (sizeof(float) * std::size_t(out->format_.channels));
     out->render(reinterpret_cast<float*>(stream), frames);
 }
