@@ -17,6 +17,11 @@ constexpr std::size_t kChunkFrames = 4096; // one decoder read
 constexpr std::size_t kFillBudget = 16384; // frames handed over before commands are looked at
 constexpr std::size_t kFirstFill = 4096;   // frames queued before the device runs (about 90 ms)
 constexpr auto kScanSlice = std::chrono::microseconds(2000);
+// After an open, the search for sentences (a decode of the whole title) waits
+// for the Play that follows, this long at most: on a busy machine the time it
+// would take first is what the scheduler holds against the thread when the
+// first sound is to be decoded. The length scan reads frame headers only.
+constexpr auto kSentencesHold = std::chrono::milliseconds(300);
 } // namespace
 
 PlayerEngine::PlayerEngine(EngineOptions options, std::shared_ptr<EventQueue> events)
@@ -59,10 +64,12 @@ PlayerEngine::Clock::time_point PlayerEngine::step(Clock::time_point now) {
             deadline = idleSince_ + options_.idleClose;
     }
     // The length scan first (it makes seeks fast), then the sentences.
-    if (scanner_.active())
+    if (scanner_.active()) {
         scanStep();
-    else if (sentences_.active())
+    } else if (sentences_.active()) {
+        if (now < sentencesHeldUntil_) return std::min(deadline, sentencesHeldUntil_);
         sentenceStep();
+    }
     if (scanner_.active() || sentences_.active())
         deadline = now; // more to scan: just look at the commands
     return deadline;
@@ -274,6 +281,7 @@ void PlayerEngine::open(const PlayerCommand& c) {
     // stream a frame index that makes seeks far ahead fast.
     scanner_.start(decoder_->cloneSource());
     findSentences(c.path);
+    sentencesHeldUntil_ = Clock::now() + kSentencesHold;
     emitEvent(PlayerEvent::Kind::InputState, c.generation, qint64(InputState::Open));
     emitDuration(c.generation);
     emitPosition(c.generation);
@@ -295,6 +303,7 @@ void PlayerEngine::play(const PlayerCommand& c) {
     // whole ring of decoded (and at another speed, stretched) sound.
     fill(kFirstFill);
     output_->setPaused(false);
+    sentencesHeldUntil_ = {};
     setState(PlayerState::Playing, c.generation);
     emitDuration(c.generation);
     nextTick_ = Clock::now();

@@ -130,6 +130,7 @@ private:
     bool outputRefused_ = false; // the last open of the output failed
     Clock::time_point nextTick_{};
     Clock::time_point idleSince_{};
+    Clock::time_point sentencesHeldUntil_{}; // no search for sentences before (see open)
 
     CommandThread<PlayerCommand> thread_; // last: starts once everything above exists
 };
