@@ -120,6 +120,13 @@ public:
     virtual void StopClip() = 0;
     // A short English text for one of NotifyNack's codes.
     virtual QString ErrorString(int code) const = 0;
+    // Emits now, in order, the events the engine has already sent, as the
+    // event loop would have next. For the end of a gesture whose answer the
+    // window acts on (an open, answered by Play): otherwise the answer waits
+    // for the window's redraw after the gesture, tens of milliseconds on a
+    // busy machine. Does nothing while the events are being emitted (from a
+    // handler of one of them).
+    virtual void TakePendingEvents() {}
 
 Q_SIGNALS:
     void NotifyReady();

@@ -48,6 +48,11 @@ public:
     }
 
     bool started() const { return engine_ != nullptr; }
+    // Owner's thread: delivers at once the events already queued; nothing
+    // while they are being delivered (from a handler of one of them).
+    void deliverNow() {
+        if (events_ && depth_ == 0) deliverAll();
+    }
     Engine& engine() { return *engine_; }
 
     // Joins the engine's thread; its undelivered events die with it.
@@ -61,17 +66,20 @@ private:
     void deliverAll() {
         // The owner (and this link with it) may be gone after any event.
         const QPointer<QObject> alive(owner_);
+        ++depth_;
         while (alive && events_) {
             std::optional<Event> e = events_->pop();
             if (!e) break;
             if (e->generation != 0 && e->generation != generation_()) continue; // stale
             deliver_(*e);
         }
+        if (alive) --depth_;
     }
 
     QPointer<QObject> owner_;
     std::function<quint64()> generation_;
     std::function<void(Event&)> deliver_;
+    int depth_ = 0; // deliveries under way (a modal box opened by a handler nests one)
     std::unique_ptr<threads::Doorbell> doorbell_;
     std::shared_ptr<Queue> events_;
     std::unique_ptr<Engine> engine_;

@@ -115,6 +115,10 @@ QString Mp3Player::ErrorString(int code) const {
     return errorText(code);
 }
 
+void Mp3Player::TakePendingEvents() {
+    if (link_.started()) link_.deliverNow();
+}
+
 void Mp3Player::deliver(const PlayerEvent& e) {
     using K = PlayerEvent::Kind;
     switch (e.kind) {

@@ -40,6 +40,7 @@ public:
     void PlayClip(std::shared_ptr<const std::vector<float>> mono, int rate) override;
     void StopClip() override;
     QString ErrorString(int code) const override;
+    void TakePendingEvents() override;
 
 private:
     void send(PlayerCommand::Kind kind, int a = 0, int b = 0, int c = 0);

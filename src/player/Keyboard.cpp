@@ -30,7 +30,10 @@ void TPlayerForm::installKeys() {
             const auto* page = qobject_cast<const ViewerPage*>(WB ? WB->page() : nullptr);
             return page && page->editing();
         },
-        [this](KeyAction action) { ui::guarded([&] { stationKey(action); }); });
+        [this](KeyAction action) {
+            ui::guarded([&] { stationKey(action); });
+            gestureDone();
+        });
     keyRouter_->setPageTakesEnter([this] {
         const auto* page = qobject_cast<const ViewerPage*>(WB ? WB->page() : nullptr);
         return page && page->activating();

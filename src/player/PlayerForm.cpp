@@ -48,7 +48,14 @@ TPlayerForm::~TPlayerForm() {
 
 template <typename Sender, typename Signal, typename Handler>
 void TPlayerForm::bind(Sender* sender, Signal signal, Handler handler) {
-    connect(sender, signal, this, [this, handler] { ui::guarded([&] { (this->*handler)(); }); });
+    connect(sender, signal, this, [this, handler] {
+        ui::guarded([&] { (this->*handler)(); });
+        gestureDone();
+    });
+}
+
+void TPlayerForm::gestureDone() {
+    if (player_) player_->TakePendingEvents();
 }
 
 template <typename Signal, typename... Args>

@@ -256,6 +256,10 @@ private:
     // Connects a no-argument signal to a handler run inside the error guard.
     template <typename Sender, typename Signal, typename Handler>
     void bind(Sender* sender, Signal signal, Handler handler);
+    // After each gesture's handler: what the player has already answered is
+    // taken now, not after the window's redraw (an open's answer starts the
+    // sound).
+    void gestureDone();
 
     QSize screenSize() const;
 

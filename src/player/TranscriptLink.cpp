@@ -22,6 +22,8 @@ void TPlayerForm::bindTranscript() {
     connect(WB, &QWebEngineView::loadFinished, transcript, &player::Transcript::pageLoaded);
     if (auto* page = qobject_cast<ViewerPage*>(WB->page()))
         connect(page, &ViewerPage::transcriptClicked, transcript, &player::Transcript::cueClicked);
-    connect(transcript, &player::Transcript::seekRequested, this,
-            [this](qint64 ms) { ui::guarded([&] { seekToMs(ms); }); });
+    connect(transcript, &player::Transcript::seekRequested, this, [this](qint64 ms) {
+        ui::guarded([&] { seekToMs(ms); });
+        gestureDone();
+    });
 }

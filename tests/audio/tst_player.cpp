@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <cmath>
 #include <cstdio>
 
@@ -417,6 +418,36 @@ private Q_SLOTS:
         const float g = levelGain(50);
         for (std::size_t i = 0; i < all.size(); i += 97)
             QCOMPARE(got[i], all[i] * g);
+    }
+
+    // Events the engine has sent are emitted by TakePendingEvents at once, in
+    // order, without the event loop; from a handler of one of them, nothing.
+    void pendingEventsTakenAtOnce() {
+        NullRig rig;
+        Recorder& r = *rig.rec;
+        rig.player->Init();
+        QVERIFY(r.waitFor("Ready"));
+        const int from = int(r.events.size());
+        rig.player->InputOpen(file("cbr.mp3"));
+        QThread::msleep(300); // the engine answers; this thread runs no event
+        QCOMPARE(int(r.events.size()), from);
+        int duringOpen = -1;
+        QMetaObject::Connection c =
+            connect(rig.player.get(), &audio::AudioPlayer::NotifyInputState, this, [&] {
+                rig.player->TakePendingEvents();
+                duringOpen = int(r.events.size());
+            });
+        rig.player->TakePendingEvents();
+        disconnect(c);
+        const int open = r.find("InputState", {0}, from);
+        QVERIFY2(open >= from, qPrintable(r.dump()));
+        QCOMPARE(r.find("Duration", {}, open), open + 1);
+        // The recorder heard the open first; the handler's own call took nothing
+        // (the duration came after the handler).
+        QCOMPARE(duringOpen, open + 1);
+        const int taken = int(r.events.size());
+        QTest::qWait(100);
+        QCOMPARE(r.find("InputState", {0}, taken), -1);
     }
 
     void noAudioDevice() {

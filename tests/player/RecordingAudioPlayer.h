@@ -44,4 +44,12 @@ public:
     }
     void StopClip() override { *log << QStringLiteral("StopClip"); }
     QString ErrorString(int code) const override { return QStringLiteral("error %1").arg(code); }
+    // The end of a window's gesture: counted, not logged; `onTakePending`
+    // answers there as the engine's queued events would be.
+    int pendingTaken = 0;
+    std::function<void()> onTakePending;
+    void TakePendingEvents() override {
+        ++pendingTaken;
+        if (onTakePending) onTakePending();
+    }
 };

@@ -12,6 +12,7 @@
 #include "player/PlayerForm.h"
 #include "player/StationKeys.h"
 #include "player/ToolFit.h"
+#include "player/Transcript.h"
 #include "ui/ErrorBox.h"
 #include "widgets/Bevel.h"
 #include "widgets/FillMark.h"
@@ -481,6 +482,56 @@ private Q_SLOTS:
         QCOMPARE(f.listening().state(), TPlayerForm::PlayState::Playing);
         QVERIFY(!f.listening().waitingForRepeat());
     }
+    // The open's answer, already sent when a gesture's handler ends, is taken
+    // there: Play follows the open without waiting for the event loop, and
+    // after whatever the gesture set for it (the cue's place).
+    void gesturesTakeTheOpensAnswer_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QStringList>("sent");
+        const QStringList play{QStringLiteral("Play")};
+        QTest::newRow("title clicked") << "click" << play;
+        QTest::newRow("Entrée") << "enter" << play;
+        QTest::newRow("play button") << "button" << play;
+        QTest::newRow("cue clicked")
+            << "cue" << QStringList{QStringLiteral("SeekBy(2500)"), QStringLiteral("Play")};
+    }
+    void gesturesTakeTheOpensAnswer() {
+        QFETCH(QString, gesture);
+        QFETCH(QStringList, sent);
+        const Station s = startStationIn(folder_.filePath(QStringLiteral("plain")));
+        TPlayerForm& f = *s.form;
+        auto* list = findControl<widgets::ListBox>(f, "ListeTitres");
+        bool answered = false;
+        s.audio->onTakePending = [&] {
+            const qsizetype open =
+                s.commands->lastIndexOf(QRegularExpression(QStringLiteral("InputOpen.*")));
+            if (open < 0 || answered) return;
+            answered = true;
+            Q_EMIT s.audio->NotifyInputState(audio::InputState::Open);
+        };
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const qsizetype before = s.commands->size();
+        if (gesture == QLatin1String("click")) {
+            const QRect line = list->visualItemRect(list->item(1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+        } else if (gesture == QLatin1String("enter")) {
+            list->setCurrentRow(1);
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+        } else if (gesture == QLatin1String("button")) {
+            QTest::mouseClick(findControl<widgets::SpeedButton>(f, "LecturePiste"), Qt::LeftButton);
+        } else {
+            list->setCurrentRow(1);
+            Q_EMIT f.findChild<player::Transcript*>()->seekRequested(2500);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(answered, qPrintable(s.commands->join(u' ')), 5000);
+        const QStringList after = s.commands->mid(before);
+        const qsizetype open = after.lastIndexOf(QRegularExpression(QStringLiteral("InputOpen.*")));
+        QVERIFY2(open >= 0, qPrintable(after.join(u' ')));
+        QCOMPARE(after.mid(open + 1), sent);
+    }
+
     void playFromACueWhenStopped() {
         const Station s = startStationIn(folder_.filePath(QStringLiteral("plain")));
         TPlayerForm& f = *s.form;
