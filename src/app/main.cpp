@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
 
     app::prepareStationProcess();
     // The window's thread answers the pupil's gestures: short turns let it
-    // answer at once on a busy machine.
+    // answer at once on a busy machine. The threads and page processes
+    // started after it inherit them (the pages then draw sooner too).
     threads::requestShortSlice(threads::kResponsiveSlice);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     player::drawPagesInSoftware();
