@@ -4,6 +4,7 @@
 #pragma once
 
 #include "atelier/align/AlignControl.h"
+#include "atelier/align/LineSpeaker.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -45,10 +46,15 @@ struct Alignment {
 // speaker) to `samples`, a mono recording at `rate`. Lines start after the
 // pauses a dynamic programme chooses: deep, long pauses that cut the voice
 // into stretches as long as the lines' syllables say. Music at the opening is
-// skipped. Runs in time and memory linear in the recording and the lines;
-// call it from a worker thread.
+// skipped. Then each line's start may move to a pause near it where the
+// recording sounds more like the line's first words, and the line before's
+// last words, as `speaker` says them (espeak-ng's when none is given; the
+// pauses alone without it). Runs in time and memory linear in the recording
+// and the lines; call it from a worker thread.
 Alignment alignLines(std::span<const float> samples, int rate, const QString& text,
                      const AlignControl& control = {});
+Alignment alignLines(std::span<const float> samples, int rate, const QString& text,
+                     const AlignControl& control, LineSpeaker* speaker);
 
 // Without a text: the sentences the pauses make (as the station finds them),
 // after any music at the opening, labelled "Phrase 1", "Phrase 2"...
