@@ -3,12 +3,14 @@
 
 // A lesson's lines timed to its recording: the text's reading, the timing on
 // speech-like fixtures (noise, music at the opening, sentences run close
-// together), the sentences without a text, the refusals, progress and cancel,
-// and growth on a long input.
+// together), the starts the voice settles when the pauses mislead, the
+// sentences without a text, the refusals, progress and cancel, and growth on
+// a long input.
 
 #include "SyntheticLesson.h"
 #include "atelier/align/Aligner.h"
 #include "atelier/align/LessonText.h"
+#include "atelier/align/LineSpeaker.h"
 #include "atelier/align/VoiceEnvelope.h"
 
 #include <QtTest>
@@ -64,6 +66,94 @@ SyntheticLesson lesson(int lines, double shortest, double longest, unsigned seed
 Alignment align(const SyntheticLesson& l, const QString& text,
                 const atelier::AlignControl& c = {}) {
     return atelier::alignLines(l.samples(), l.rate(), text, c);
+}
+
+// A lesson said by espeak-ng, each line in pieces (split at '|') with
+// `inside` seconds between them and `between` seconds between lines, over
+// noise at -50 dBFS. The lines' text has no '|'.
+struct SpokenLesson {
+    std::vector<float> samples;
+    int rate = 0;
+    std::vector<qint64> truth;
+    QString text;
+};
+
+SpokenLesson spoken(atelier::LineSpeaker& speaker, const QStringList& lines, double inside,
+                    double between) {
+    SpokenLesson l;
+    QStringList said;
+    auto silence = [&l](double s) {
+        l.samples.insert(l.samples.end(), std::size_t(s * l.rate), 0.0f);
+    };
+    for (const QString& line : lines) {
+        const bool french = atelier::looksFrench(line);
+        const QStringList pieces = line.split(QLatin1Char('|'));
+        for (qsizetype k = 0; k < pieces.size(); ++k) {
+            std::vector<float> voice = speaker.say(pieces[k].trimmed(), french, l.rate);
+            if (voice.empty()) return {};
+            // Without the synthesiser's own silence at both ends.
+            auto loud = [](float v) { return std::abs(v) > 0.01f; };
+            const auto from = std::find_if(voice.begin(), voice.end(), loud);
+            const auto to = std::find_if(voice.rbegin(), voice.rend(), loud).base();
+            if (l.samples.empty()) silence(0.5);
+            if (k == 0) l.truth.push_back(qint64(l.samples.size()));
+            l.samples.insert(l.samples.end(), from, std::max(from, to));
+            silence(k + 1 < pieces.size() ? inside : between);
+        }
+        said << QString(line).remove(QLatin1Char('|'));
+    }
+    silence(0.5);
+    std::mt19937 random(5);
+    std::normal_distribution<float> noise(0.0f, float(std::pow(10.0, -50.0 / 20.0)));
+    for (float& v : l.samples)
+        v += noise(random);
+    l.text = said.join(QLatin1Char('\n'));
+    return l;
+}
+
+// Card calls and instructions; three lines are said with a long stop inside
+// ("Four ... queen of clubs."), longer than the pauses between the lines.
+QStringList cardLines() {
+    return {text("Three of hearts."),
+            text("Four | queen of clubs."),
+            text("Open your books at page ten."),
+            text("Écoutez bien la question."),
+            text("Five | five."),
+            text("Ten of spades."),
+            text("Répétez après le signal."),
+            text("Seven | of diamonds."),
+            text("Thank you very much."),
+            text("The game is over.")};
+}
+
+// Speakers standing in for the synthesiser: one that fails, one that says
+// every line as the same hiss.
+class FailingSpeaker final : public atelier::LineSpeaker {
+public:
+    std::vector<float> say(const QString&, bool, int& rate) override {
+        rate = 22050;
+        return {};
+    }
+};
+
+class HissingSpeaker final : public atelier::LineSpeaker {
+public:
+    std::vector<float> say(const QString& line, bool, int& rate) override {
+        rate = 16000;
+        std::mt19937 random(unsigned(line.size()));
+        std::uniform_real_distribution<float> hiss(-0.3f, 0.3f);
+        std::vector<float> out(std::size_t(80 * line.size()));
+        for (float& v : out)
+            v = hiss(random);
+        return out;
+    }
+};
+
+std::vector<qint64> startsOf(const Alignment& a) {
+    std::vector<qint64> out;
+    for (const atelier::AlignedLine& l : a.lines)
+        out.push_back(l.start);
+    return out;
 }
 
 } // namespace
@@ -376,6 +466,68 @@ private Q_SLOTS:
         quiet.silence(10);
         QCOMPARE(atelier::splitAtPauses(quiet.samples(), quiet.rate()).error,
                  Alignment::Error::NoSpeech);
+    }
+
+    // A stop inside a line longer than the pauses between lines: the pauses
+    // alone start the line there (its first word goes to the line before);
+    // what the voice says puts it back. French lines are said by the French
+    // voice.
+    void voiceSettlesStarts() {
+        atelier::LineSpeaker* speaker = atelier::espeakSpeaker();
+        if (!speaker) QSKIP("espeak-ng is not available");
+        const SpokenLesson l = spoken(*speaker, cardLines(), 0.45, 0.2);
+        QVERIFY(!l.samples.empty());
+        const Alignment pauses = atelier::alignLines(l.samples, l.rate, l.text, {}, nullptr);
+        QVERIFY2(pauses.ok(), qPrintable(pauses.message));
+        QVERIFY2(within(pauses, l.truth, l.rate, 150) < 0.9, "the fixture misleads the pauses");
+        const Alignment voiced = atelier::alignLines(l.samples, l.rate, l.text, {}, speaker);
+        QVERIFY2(voiced.ok(), qPrintable(voiced.message));
+        QVERIFY2(within(voiced, l.truth, l.rate, 150) == 1.0,
+                 qPrintable(describe(voiced, l.truth, l.rate)));
+        // The default speaker is espeak-ng's.
+        QCOMPARE(startsOf(atelier::alignLines(l.samples, l.rate, l.text)), startsOf(voiced));
+
+        // Cancelled while the voice is matched.
+        std::atomic<bool> stop{false};
+        atelier::AlignControl control;
+        control.cancel = &stop;
+        control.progress = [&stop](double share) {
+            if (share > 0.8) stop = true;
+        };
+        QCOMPARE(atelier::alignLines(l.samples, l.rate, l.text, control, speaker).error,
+                 Alignment::Error::Cancelled);
+    }
+
+    // Without a synthesiser, with one that fails or one whose voice sounds
+    // nothing like the recording, the pauses alone time the lines.
+    void voiceFallback_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a synthesiser that fails") << 0;
+        QTest::newRow("a voice unlike the recording") << 1;
+        QTest::newRow("espeak-ng on sounds that are not speech") << 2;
+    }
+    void voiceFallback() {
+        QFETCH(int, kind);
+        FailingSpeaker failing;
+        HissingSpeaker hissing;
+        atelier::LineSpeaker* speakers[] = {&failing, &hissing, atelier::espeakSpeaker()};
+        if (!speakers[kind]) QSKIP("espeak-ng is not available");
+        atelier::LineSpeaker* espeak = atelier::espeakSpeaker();
+        // Speech when espeak-ng can make it (the hiss then sounds nothing
+        // like it), else the fixture's speech-like bursts.
+        SpokenLesson l;
+        if (espeak && kind != 2) l = spoken(*espeak, cardLines(), 0.45, 0.2);
+        if (l.samples.empty()) {
+            const SyntheticLesson bursts = lesson(20, 0.1, 1.0, 21, 3.0, -40.0);
+            l.samples = bursts.samples();
+            l.rate = bursts.rate();
+            l.text = bursts.text();
+        }
+        const Alignment pauses = atelier::alignLines(l.samples, l.rate, l.text, {}, nullptr);
+        QVERIFY2(pauses.ok(), qPrintable(pauses.message));
+        const Alignment a = atelier::alignLines(l.samples, l.rate, l.text, {}, speakers[kind]);
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        QCOMPARE(startsOf(a), startsOf(pauses));
     }
 
     void progressAndCancel() {
