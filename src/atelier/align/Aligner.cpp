@@ -171,10 +171,23 @@ Alignment alignLines(std::span<const float> samples, int rate, const QString& te
         match = std::move(second);
     }
     std::vector<int> starts = lineStarts(lines, match);
-    // What the voice says settles starts the pauses leave in doubt.
-    if (speaker &&
-        !matchVoice(samples, rate, envelope, pauses, lines, starts, *speaker, control, {0.75, 1.0}))
-        return cancelled();
+    // Again with what the voice says near each start.
+    if (speaker) {
+        MatchGuide guide;
+        const VoiceVerdict heard = hearVoice(samples, rate, envelope, pauses, lines, starts,
+                                             *speaker, control, {0.75, 0.95}, guide);
+        if (heard == VoiceVerdict::Cancelled) return cancelled();
+        if (heard == VoiceVerdict::Heard) {
+            MatchResult third = matchPauses(envelope, pauses, partsOf(lines, weights), control,
+                                            {0.95, 1.0}, ms, &guide);
+            if (third.outcome == MatchResult::Outcome::Cancelled) return cancelled();
+            if (third.outcome == MatchResult::Outcome::Matched) {
+                third.cells += match.cells;
+                match = std::move(third);
+                starts = lineStarts(lines, match);
+            }
+        }
+    }
     control.report(1.0);
 
     Alignment result;

@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <thread>
 
 namespace atelier {
 namespace {
@@ -138,41 +140,79 @@ double warp(const std::vector<Cepstrum>& words, const std::vector<Cepstrum>& voi
     return *std::min_element(w.before.begin(), w.before.end()) / n;
 }
 
+// For lines `from` to `to`: the pauses near each start and their bonuses
+// (into `guide`), and how much better than the others each start sounds.
+struct Weighed {
+    double contrast = 0;
+    int compared = 0;
+};
+
+Weighed weigh(std::size_t from, std::size_t to, const std::vector<Said>& said,
+              const std::vector<Cepstrum>& voice, const std::vector<Pause>& pauses,
+              const std::vector<int>& starts, int reach, double weight, MatchGuide& guide,
+              const std::function<bool(std::size_t)>& going) {
+    Weighed out;
+    Warping warping;
+    std::vector<double> costs;
+    for (std::size_t i = from; i < to; ++i) {
+        if (!going(i)) return out;
+        const int chosen = starts[i];
+        const Pause& at = pauses[std::size_t(chosen)];
+        int first = chosen;
+        while (first > 0 && pauses[std::size_t(first - 1)].to >= at.from - reach)
+            --first;
+        int last = chosen;
+        while (last + 1 < int(pauses.size()) && pauses[std::size_t(last + 1)].from <= at.to + reach)
+            ++last;
+        guide.range[i] = {first, last};
+        costs.clear();
+        double sum = 0;
+        int count = 0;
+        for (int j = first; j <= last; ++j) {
+            const Pause& p = pauses[std::size_t(j)];
+            // The mean of the two sides: the first line has only its opening.
+            double c = warp(said[i].opening, voice, p.to, 1, warping);
+            if (i > 0 && c < kNever)
+                c = 0.5 * (c + warp(said[i - 1].ending, voice, p.from - 1, -1, warping));
+            costs.push_back(c);
+            if (c < kNever) {
+                sum += c;
+                ++count;
+            }
+        }
+        const double here = costs[std::size_t(chosen - first)];
+        if (count < 2 || here == kNever) {
+            guide.bonus[i].assign(costs.size(), 0.0);
+            continue;
+        }
+        const double mean = sum / count;
+        guide.bonus[i].clear();
+        for (const double c : costs)
+            guide.bonus[i].push_back(c < kNever ? weight * (mean - c) : 0.0);
+        out.contrast += (sum - here) / (count - 1) - here;
+        ++out.compared;
+    }
+    return out;
+}
+
 } // namespace
 
-bool matchVoice(std::span<const float> samples, int rate, const VoiceEnvelope& envelope,
-                const std::vector<Pause>& pauses, const std::vector<LessonLine>& lines,
-                std::vector<int>& starts, LineSpeaker& speaker, const AlignControl& control,
-                std::pair<double, double> s, const VoiceMatchSettings& settings) {
+VoiceVerdict hearVoice(std::span<const float> samples, int rate, const VoiceEnvelope& envelope,
+                       const std::vector<Pause>& pauses, const std::vector<LessonLine>& lines,
+                       const std::vector<int>& starts, LineSpeaker& speaker,
+                       const AlignControl& control, std::pair<double, double> s, MatchGuide& guide,
+                       const VoiceMatchSettings& settings) {
     const VoiceMatchSettings& vs = settings;
     const std::size_t n = lines.size();
-    const double third = (s.second - s.first) / 3;
-    const int reportEvery = std::max(1, int(n) / 50);
-    // What the lines sound like, each language's voice normalised on its own.
+    const double half = (s.second - s.first) / 2;
+    // Two threads: the synthesiser says the lines while the recording's
+    // frames are worked out, then each weighs half of the lines. Only this
+    // one reports progress.
     std::vector<Said> said(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (int(i) % reportEvery == 0) {
-            if (control.cancelled()) return false;
-            control.report(s.first + third * double(i) / double(n));
-        }
-        said[i] = say(speaker, lines[i], vs);
-    }
-    for (const bool french : {false, true}) {
-        std::vector<Cepstrum> all;
-        for (const Said& l : said)
-            if (l.french == french) {
-                all.insert(all.end(), l.opening.begin(), l.opening.end());
-                all.insert(all.end(), l.ending.begin(), l.ending.end());
-            }
-        const CepstrumScale scale = CepstrumScale::of(all);
-        for (Said& l : said)
-            if (l.french == french) {
-                for (Cepstrum& c : l.opening)
-                    scale.apply(c);
-                for (Cepstrum& c : l.ending)
-                    scale.apply(c);
-            }
-    }
+    std::thread saying([&] {
+        for (std::size_t i = 0; i < n && !control.cancelled(); ++i)
+            said[i] = say(speaker, lines[i], vs);
+    });
 
     // The recording's frames around each start that may move, normalised on
     // its voiced ones.
@@ -198,7 +238,7 @@ bool matchVoice(std::span<const float> samples, int rate, const VoiceEnvelope& e
     std::vector<Cepstrum> voiced;
     std::vector<Cepstrum> piece;
     const int step = std::max(1000, frames / 50); // frames between reports
-    for (int f = 0; f < frames;) {
+    for (int f = 0; f < frames && !control.cancelled();) {
         if (!wanted[std::size_t(f)]) {
             ++f;
             continue;
@@ -212,67 +252,60 @@ bool matchVoice(std::span<const float> samples, int rate, const VoiceEnvelope& e
             voice[std::size_t(g)] = piece[std::size_t(g - f)];
             if (envelope.voiced(g)) voiced.push_back(voice[std::size_t(g)]);
         }
-        if (control.cancelled()) return false;
-        if (to / step != f / step) control.report(s.first + third * (1 + double(to) / frames));
+        if (to / step != f / step) control.report(s.first + half * double(to) / frames);
         f = to;
     }
+    saying.join();
+    if (control.cancelled()) return VoiceVerdict::Cancelled;
     const CepstrumScale scale = CepstrumScale::of(voiced);
     voiced = {};
     for (Cepstrum& c : voice)
         scale.apply(c);
-
-    Warping warping;
-    std::vector<int> moved = starts;
-    // How much better the voice matches where the pauses put the lines than
-    // at the other pauses near them, summed over the lines.
-    double contrast = 0;
-    int compared = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (int(i) % reportEvery == 0) {
-            if (control.cancelled()) return false;
-            control.report(s.first + third * (2 + double(i) / double(n)));
-        }
-        const int chosen = starts[i];
-        const int first = i == 0 ? 0 : moved[i - 1] + 1;
-        const int last = i + 1 < n ? starts[i + 1] - 1 : int(pauses.size()) - 1;
-        const Pause& at = pauses[std::size_t(chosen)];
-        auto cost = [&](int j) {
-            const Pause& p = pauses[std::size_t(j)];
-            // The mean of the two sides: the first line has only its opening.
-            double c = warp(said[i].opening, voice, p.to, 1, warping);
-            if (i > 0) c = 0.5 * (c + warp(said[i - 1].ending, voice, p.from - 1, -1, warping));
-            return c;
-        };
-        const double here = cost(chosen);
-        if (here == kNever) continue;
-        double best = here;
-        int better = chosen;
-        double others = 0;
-        int count = 0;
-        for (int j = first; j <= last; ++j) {
-            const Pause& p = pauses[std::size_t(j)];
-            if (j == chosen || p.to < at.from - reach || p.from > at.to + reach) continue;
-            const double c = cost(j);
-            if (c == kNever) continue;
-            others += c;
-            ++count;
-            if (c < best) {
-                best = c;
-                better = j;
+    // What the lines sound like, each language's voice normalised on its own.
+    for (const bool french : {false, true}) {
+        std::vector<Cepstrum> all;
+        for (const Said& l : said)
+            if (l.french == french) {
+                all.insert(all.end(), l.opening.begin(), l.opening.end());
+                all.insert(all.end(), l.ending.begin(), l.ending.end());
             }
-        }
-        if (count > 0) {
-            contrast += others / count - here;
-            ++compared;
-        }
-        if (better != chosen && here - best > vs.margin) moved[i] = better;
+        const CepstrumScale own = CepstrumScale::of(all);
+        for (Said& l : said)
+            if (l.french == french) {
+                for (Cepstrum& c : l.opening)
+                    own.apply(c);
+                for (Cepstrum& c : l.ending)
+                    own.apply(c);
+            }
     }
-    // A voice that does not sound like the text (another text, another
-    // language, no speech at all) sounds no better where the pauses put the
-    // lines: the pauses alone then decide.
-    if (compared >= vs.fewest && contrast / compared >= vs.contrast) starts = std::move(moved);
+
+    guide.range.assign(n, {0, 0});
+    guide.bonus.assign(n, {});
+    const std::size_t middle = n / 2;
+    Weighed later;
+    std::thread weighing([&] {
+        later = weigh(middle, n, said, voice, pauses, starts, reach, vs.weight, guide,
+                      [&control](std::size_t) { return !control.cancelled(); });
+    });
+    const std::size_t reportEvery = std::max<std::size_t>(1, middle / 50);
+    const Weighed sooner =
+        weigh(0, middle, said, voice, pauses, starts, reach, vs.weight, guide, [&](std::size_t i) {
+            if (i % reportEvery == 0)
+                control.report(s.first +
+                               half * (1 + double(i) / double(std::max<std::size_t>(1, middle))));
+            return !control.cancelled();
+        });
+    weighing.join();
+    if (control.cancelled()) return VoiceVerdict::Cancelled;
     control.report(s.second);
-    return true;
+    // How much better the voice matches where the pauses put the lines than
+    // at the other pauses near them. A voice that does not sound like the
+    // text (another text, another language, no speech at all) sounds no
+    // better there: the pauses alone then decide.
+    const int compared = sooner.compared + later.compared;
+    const double contrast = sooner.contrast + later.contrast;
+    return compared >= vs.fewest && contrast / compared >= vs.contrast ? VoiceVerdict::Heard
+                                                                       : VoiceVerdict::Unheard;
 }
 
 } // namespace atelier

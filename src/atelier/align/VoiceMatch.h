@@ -6,6 +6,7 @@
 #include "atelier/align/AlignControl.h"
 #include "atelier/align/LessonText.h"
 #include "atelier/align/LineSpeaker.h"
+#include "atelier/align/PauseMatcher.h"
 #include "atelier/align/VoiceEnvelope.h"
 
 #include <span>
@@ -15,16 +16,17 @@ namespace atelier {
 
 struct VoiceMatchSettings {
     // How far from the start the pauses chose a line's start may move.
-    double reachSeconds = 1.5;
+    double reachSeconds = 2.5;
     // The longest opening or ending compared, in 10 ms frames.
     int templateFrames = 100;
-    // A line moves only when another pause sounds better by this much (mean
-    // distance per frame of the synthesised words).
-    double margin = 0.25;
-    // The lines move only when the voice sounds this much better, on
-    // average, where the pauses put them than at the other pauses near them
-    // (0.13 to 0.29 on recorded speech, below 0.08 on sounds that are not
-    // speech), over at least this many lines.
+    // A pause's bonus in the match: this times how much better than the
+    // mean of the pauses near it the voice sounds there.
+    double weight = 6.0;
+    // The voice is heard only when it sounds this much better, on average,
+    // where the pauses put the lines than at the other pauses near them
+    // (0.18 and more on the benchmark's recorded and synthesised speech,
+    // below 0.07 on sounds that are not speech), over at least this many
+    // lines.
     double contrast = 0.1;
     int fewest = 4;
     // Lines of up to this many words are said whole; longer ones by their
@@ -33,15 +35,22 @@ struct VoiceMatchSettings {
     int edgeWords = 4;
 };
 
-// Moves each line's start (`starts`: the index of the pause it follows, in
-// order) to the pause near it where the recording sounds most like the
-// synthesised opening of the line after it and the ending of the line
-// before it, when that is clearly better than where it is. Dynamic time
-// warping of cepstra, over a bounded window per line: time linear in the
-// lines. A line the speaker cannot say keeps its start. False when cancelled.
-bool matchVoice(std::span<const float> samples, int rate, const VoiceEnvelope& envelope,
-                const std::vector<Pause>& pauses, const std::vector<LessonLine>& lines,
-                std::vector<int>& starts, LineSpeaker& speaker, const AlignControl& control,
-                std::pair<double, double> share, const VoiceMatchSettings& settings = {});
+enum class VoiceVerdict { Heard, Unheard, Cancelled };
+
+// What the voice says near each line's start (`starts`: the index of the
+// pause it follows, as the pauses alone chose): for each pause within reach,
+// how much more the recording sounds like the synthesised opening of the line
+// after it and the ending of the line before it than at the others, by
+// dynamic time warping of cepstra over a bounded window per pause. Fills
+// `guide` for a new match of the pauses. Unheard when the voice does not
+// sound like the text (the guide then says nothing). Time linear in the
+// recording and the lines, on this thread and one more (the synthesiser
+// says the lines while the recording's frames are worked out; then each
+// thread weighs half of the lines); only this thread reports progress.
+VoiceVerdict hearVoice(std::span<const float> samples, int rate, const VoiceEnvelope& envelope,
+                       const std::vector<Pause>& pauses, const std::vector<LessonLine>& lines,
+                       const std::vector<int>& starts, LineSpeaker& speaker,
+                       const AlignControl& control, std::pair<double, double> share,
+                       MatchGuide& guide, const VoiceMatchSettings& settings = {});
 
 } // namespace atelier
