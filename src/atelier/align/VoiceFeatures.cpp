@@ -26,7 +26,7 @@ VoiceFeatures::VoiceFeatures(int rate)
     : hop_(std::max(1, rate / 100)), step_(std::max(1, rate / kAnalysisRate)) {
     // The bands need nothing above 4 kHz: the signal is filtered and
     // decimated to 8 to 16 kHz first, and a 256-point transform takes a
-    // window of 16 to 32 ms.
+    // window of 16 to 25 ms.
     const int analysis = rate / step_;
     window_ = std::min(kSize, std::max(16, analysis / 40));
     if (step_ > 1) {

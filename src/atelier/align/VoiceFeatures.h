@@ -9,11 +9,13 @@
 
 namespace atelier {
 
-// The spectral shape of a voice, 10 ms frame by frame: cepstra of log mel
-// bands between 100 and 3800 Hz (what a telephone recording at 8 kHz still
-// holds), over windows of about 25 ms. Independent of the loudness; compared between
-// two voices once each is normalised (normalise).
-constexpr std::size_t kCepstra = 12;
+// The spectral shape of a voice, 10 ms frame by frame: the first cepstra of
+// log mel bands between 100 and 3800 Hz (what a telephone recording at 8 kHz
+// still holds), over windows of about 25 ms. Only the broad shape is kept
+// (coefficients 1 to 7): the finer ones tell one voice from another more than
+// one sound from another. Independent of the loudness; compared between
+// two voices once each is normalised (CepstrumScale).
+constexpr std::size_t kCepstra = 7;
 using Cepstrum = std::array<float, kCepstra>;
 
 class VoiceFeatures {
@@ -48,7 +50,7 @@ private:
 };
 
 // Each coefficient brought to mean 0 and spread 1 over `frames` (those of
-// one voice), then applied to `target`.
+// one voice), to apply to that voice's frames.
 struct CepstrumScale {
     Cepstrum mean{};
     Cepstrum inverse{};

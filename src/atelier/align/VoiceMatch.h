@@ -24,10 +24,10 @@ struct VoiceMatchSettings {
     double weight = 6.0;
     // The voice is heard only when it sounds this much better, on average,
     // where the pauses put the lines than at the other pauses near them
-    // (0.18 and more on the benchmark's recorded and synthesised speech,
-    // below 0.07 on sounds that are not speech), over at least this many
+    // (0.24 and more on the benchmark's recorded and synthesised speech,
+    // below 0.1 on sounds that are not speech), over at least this many
     // lines.
-    double contrast = 0.1;
+    double contrast = 0.15;
     int fewest = 4;
     // Lines of up to this many words are said whole; longer ones by their
     // first and last words.
