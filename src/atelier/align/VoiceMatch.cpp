@@ -140,7 +140,7 @@ double warp(const std::vector<Cepstrum>& words, const std::vector<Cepstrum>& voi
     return *std::min_element(w.before.begin(), w.before.end()) / n;
 }
 
-// For lines `from` to `to`: the pauses near each start and their bonuses
+// For lines `from` to `to`: the bonuses of the pauses in each one's range
 // (into `guide`), and how much better than the others each start sounds.
 struct Weighed {
     double contrast = 0;
@@ -149,7 +149,7 @@ struct Weighed {
 
 Weighed weigh(std::size_t from, std::size_t to, const std::vector<Said>& said,
               const std::vector<Cepstrum>& voice, const std::vector<Pause>& pauses,
-              const std::vector<int>& starts, int reach, double weight, MatchGuide& guide,
+              const std::vector<int>& starts, double weight, MatchGuide& guide,
               const std::function<bool(std::size_t)>& going) {
     Weighed out;
     Warping warping;
@@ -157,14 +157,7 @@ Weighed weigh(std::size_t from, std::size_t to, const std::vector<Said>& said,
     for (std::size_t i = from; i < to; ++i) {
         if (!going(i)) return out;
         const int chosen = starts[i];
-        const Pause& at = pauses[std::size_t(chosen)];
-        int first = chosen;
-        while (first > 0 && pauses[std::size_t(first - 1)].to >= at.from - reach)
-            --first;
-        int last = chosen;
-        while (last + 1 < int(pauses.size()) && pauses[std::size_t(last + 1)].from <= at.to + reach)
-            ++last;
-        guide.range[i] = {first, last};
+        const auto [first, last] = guide.range[i];
         costs.clear();
         double sum = 0;
         int count = 0;
@@ -220,11 +213,22 @@ VoiceVerdict hearVoice(std::span<const float> samples, int rate, const VoiceEnve
     const int around = 2 * vs.templateFrames + kEarly + kLate + 2;
     const int frames = envelope.frameCount();
     std::vector<Cepstrum> voice(static_cast<std::size_t>(frames));
+    // Each line may start after the pauses within reach of its start; the
+    // frames the warps of those read are worked out.
+    guide.range.assign(n, {0, 0});
+    guide.bonus.assign(n, {});
     std::vector<int> needed(std::size_t(frames) + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        const Pause& p = pauses[std::size_t(starts[i])];
-        const int from = std::max(0, p.from - reach - around);
-        const int to = std::min(frames, p.to + reach + around);
+        const Pause& at = pauses[std::size_t(starts[i])];
+        int first = starts[i];
+        while (first > 0 && pauses[std::size_t(first - 1)].to >= at.from - reach)
+            --first;
+        int last = starts[i];
+        while (last + 1 < int(pauses.size()) && pauses[std::size_t(last + 1)].from <= at.to + reach)
+            ++last;
+        guide.range[i] = {first, last};
+        const int from = std::max(0, pauses[std::size_t(first)].from - around);
+        const int to = std::min(frames, pauses[std::size_t(last)].to + around);
         needed[std::size_t(from)] += 1;
         needed[std::size_t(to)] -= 1;
     }
@@ -279,17 +283,15 @@ VoiceVerdict hearVoice(std::span<const float> samples, int rate, const VoiceEnve
             }
     }
 
-    guide.range.assign(n, {0, 0});
-    guide.bonus.assign(n, {});
     const std::size_t middle = n / 2;
     Weighed later;
     std::thread weighing([&] {
-        later = weigh(middle, n, said, voice, pauses, starts, reach, vs.weight, guide,
+        later = weigh(middle, n, said, voice, pauses, starts, vs.weight, guide,
                       [&control](std::size_t) { return !control.cancelled(); });
     });
     const std::size_t reportEvery = std::max<std::size_t>(1, middle / 50);
     const Weighed sooner =
-        weigh(0, middle, said, voice, pauses, starts, reach, vs.weight, guide, [&](std::size_t i) {
+        weigh(0, middle, said, voice, pauses, starts, vs.weight, guide, [&](std::size_t i) {
             if (i % reportEvery == 0)
                 control.report(s.first +
                                half * (1 + double(i) / double(std::max<std::size_t>(1, middle))));
