@@ -11,7 +11,9 @@
 #include "atelier/align/Aligner.h"
 #include "atelier/align/LessonText.h"
 #include "atelier/align/LineSpeaker.h"
+#include "atelier/align/PauseMatcher.h"
 #include "atelier/align/VoiceEnvelope.h"
+#include "atelier/align/VoiceFeatures.h"
 
 #include <QtTest>
 #include <atomic>
@@ -364,6 +366,109 @@ private Q_SLOTS:
 
     // The beats the envelope counts in each line follow its syllables,
     // whatever the line's length, in noise.
+    // The same sound gives the same cepstra at every rate (the bands stop
+    // at 3.8 kHz; higher rates are filtered and decimated first), and a
+    // different sound different ones.
+    void cepstra_data() {
+        QTest::addColumn<int>("rate");
+        QTest::newRow("telephone") << 8000;
+        QTest::newRow("11025 Hz") << 11025;
+        QTest::newRow("espeak-ng") << 22050;
+        QTest::newRow("CD") << 44100;
+        QTest::newRow("48 kHz") << 48000;
+    }
+    void cepstra() {
+        QFETCH(int, rate);
+        // A vowel-like buzz (harmonics of 140 Hz with two formant peaks) and
+        // a hiss, 0.3 s each, at `r`.
+        auto buzz = [](int r) {
+            std::vector<float> out(std::size_t(r * 3 / 10));
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                double v = 0;
+                for (int h = 1; 140.0 * h < 3700; ++h) {
+                    const double f = 140.0 * h;
+                    const double peak = 1.0 / (1 + std::pow((f - 700) / 150, 2)) +
+                                        0.5 / (1 + std::pow((f - 1800) / 200, 2));
+                    v += (0.02 + peak) * std::sin(2 * M_PI * f * double(i) / r);
+                }
+                out[i] = float(0.1 * v);
+            }
+            return out;
+        };
+        auto mean = [](const std::vector<float>& s, int r) {
+            atelier::VoiceFeatures features(r);
+            std::vector<atelier::Cepstrum> frames;
+            features.frames(s, 5, 25, frames);
+            atelier::Cepstrum m{};
+            for (const atelier::Cepstrum& c : frames)
+                for (std::size_t q = 0; q < m.size(); ++q)
+                    m[q] += c[q] / float(frames.size());
+            return m;
+        };
+        auto apart = [](const atelier::Cepstrum& a, const atelier::Cepstrum& b) {
+            double sum = 0;
+            for (std::size_t q = 0; q < a.size(); ++q)
+                sum += double(a[q] - b[q]) * (a[q] - b[q]);
+            return std::sqrt(sum);
+        };
+        std::mt19937 random(3);
+        std::normal_distribution<float> noise(0.0f, 0.05f);
+        std::vector<float> hiss(std::size_t(16000 * 3 / 10));
+        for (float& v : hiss)
+            v = noise(random);
+        const atelier::Cepstrum reference = mean(buzz(16000), 16000);
+        const double same = apart(mean(buzz(rate), rate), reference);
+        const double other = apart(mean(hiss, 16000), reference);
+        QVERIFY2(same < 0.15 * other,
+                 qPrintable(QStringLiteral("%1 against %2").arg(same).arg(other)));
+        // Louder is the same sound.
+        std::vector<float> louder = buzz(rate);
+        for (float& v : louder)
+            v *= 4;
+        QVERIFY(apart(mean(louder, rate), mean(buzz(rate), rate)) < 0.05 * other);
+    }
+
+    // A guide keeps each line within its range of pauses and moves it to the
+    // pause its bonus favours; without bonuses it changes nothing.
+    void guidedMatch() {
+        const SyntheticLesson l = lesson(12, 0.2, 0.8, 31, 0, -40.0);
+        atelier::VoiceEnvelope envelope;
+        QVERIFY(envelope.measure(l.samples(), l.rate(), {}));
+        const std::vector<atelier::Pause> pauses = envelope.pauses(3);
+        const std::vector<atelier::LessonLine> lines = atelier::parseLesson(l.text());
+        std::vector<atelier::MatchPart> parts;
+        for (const atelier::LessonLine& line : lines)
+            parts.push_back({line.weight, atelier::syllableCount(line.text),
+                             atelier::LinePart::After::LineStart});
+        const atelier::MatchResult free = atelier::matchPauses(envelope, pauses, parts, {}, {0, 1});
+        QCOMPARE(free.outcome, atelier::MatchResult::Outcome::Matched);
+        atelier::MatchGuide guide;
+        for (const int start : free.starts) {
+            const int first = std::max(0, start - 2);
+            const int last = std::min(int(pauses.size()) - 1, start + 2);
+            guide.range.push_back({first, last});
+            guide.bonus.push_back(std::vector<double>(std::size_t(last - first + 1), 0.0));
+        }
+        const atelier::MatchResult same =
+            atelier::matchPauses(envelope, pauses, parts, {}, {0, 1}, {}, &guide);
+        QCOMPARE(same.starts, free.starts);
+        QVERIFY(same.cells < free.cells);
+
+        // Line 6 pulled one pause later, line 3 kept off its own pause.
+        const int six = free.starts[6];
+        guide.bonus[6][std::size_t(six + 1 - guide.range[6].first)] = 50;
+        guide.range[3].first = free.starts[3] + 1;
+        const atelier::MatchResult moved =
+            atelier::matchPauses(envelope, pauses, parts, {}, {0, 1}, {}, &guide);
+        QCOMPARE(moved.outcome, atelier::MatchResult::Outcome::Matched);
+        QCOMPARE(moved.starts[6], six + 1);
+        QVERIFY(moved.starts[3] > free.starts[3]);
+        for (std::size_t i = 0; i < moved.starts.size(); ++i) {
+            QVERIFY(moved.starts[i] >= guide.range[i].first);
+            QVERIFY(moved.starts[i] <= guide.range[i].second);
+        }
+    }
+
     void syllableBeats() {
         SyntheticLesson l(16000, 25);
         std::mt19937 random(25);
