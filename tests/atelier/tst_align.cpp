@@ -151,6 +151,19 @@ public:
     }
 };
 
+// Says every line as hiss, and keeps what it was asked to say.
+class ListeningSpeaker final : public atelier::LineSpeaker {
+public:
+    std::vector<float> say(const QString& line, bool french, int& rate) override {
+        asked << (french ? QStringLiteral("fr ") : QStringLiteral("en ")) + line;
+        return hiss.say(line, french, rate);
+    }
+    QStringList asked;
+
+private:
+    HissingSpeaker hiss;
+};
+
 std::vector<qint64> startsOf(const Alignment& a) {
     std::vector<qint64> out;
     for (const atelier::AlignedLine& l : a.lines)
@@ -601,6 +614,30 @@ private Q_SLOTS:
         };
         QCOMPARE(atelier::alignLines(l.samples, l.rate, l.text, control, speaker).error,
                  Alignment::Error::Cancelled);
+    }
+
+    // What the synthesiser is asked to say: a short line whole, a long one by
+    // its first and last four words, a run of letters by its ends only; each
+    // in its language.
+    void whatIsSaid() {
+        const SyntheticLesson l = lesson(4, 0.3, 0.8, 41, 0, -40.0);
+        const QString letters(300, QLatin1Char('a'));
+        const QStringList lines = {
+            text("Open your books."),
+            text("Listen to the question and choose the right answer."),
+            letters,
+            text("Répétez après moi."),
+        };
+        ListeningSpeaker speaker;
+        const Alignment a =
+            atelier::alignLines(l.samples(), l.rate(), lines.join(QLatin1Char('\n')), {}, &speaker);
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        const QStringList expected = {
+            text("en Open your books."),         text("en Listen to the question"),
+            text("en choose the right answer."), text("en ") + letters.left(60),
+            text("en ") + letters.right(60),     text("fr Répétez après moi."),
+        };
+        QCOMPARE(speaker.asked, expected);
     }
 
     // Without a synthesiser, with one that fails or one whose voice sounds

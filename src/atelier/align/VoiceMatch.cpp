@@ -64,16 +64,19 @@ Said say(LineSpeaker& speaker, const LessonLine& line, const VoiceMatchSettings&
     const QStringList words = line.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty()) return said;
     const std::size_t most = std::size_t(s.templateFrames);
-    if (words.size() <= s.wholeWords) {
+    if (words.size() <= s.wholeWords && line.text.size() <= s.mostCharacters) {
         said.opening = cepstraOf(speaker, line.text, line.french);
         said.ending.assign(said.opening.rbegin(),
                            said.opening.rbegin() +
                                std::ptrdiff_t(std::min(most, said.opening.size())));
     } else {
-        said.opening =
-            cepstraOf(speaker, words.mid(0, s.edgeWords).join(QLatin1Char(' ')), line.french);
-        const std::vector<Cepstrum> end = cepstraOf(
-            speaker, words.mid(words.size() - s.edgeWords).join(QLatin1Char(' ')), line.french);
+        // A few words, and never a long run of letters: what is said stays
+        // short whatever the line.
+        const QString first = words.mid(0, s.edgeWords).join(QLatin1Char(' '));
+        const QString last = words.mid(words.size() - s.edgeWords).join(QLatin1Char(' '));
+        said.opening = cepstraOf(speaker, first.left(s.mostCharacters), line.french);
+        const std::vector<Cepstrum> end =
+            cepstraOf(speaker, last.right(s.mostCharacters), line.french);
         said.ending.assign(end.rbegin(), end.rbegin() + std::ptrdiff_t(std::min(most, end.size())));
     }
     if (said.opening.size() > most) said.opening.resize(most);

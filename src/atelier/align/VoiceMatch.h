@@ -9,6 +9,7 @@
 #include "atelier/align/PauseMatcher.h"
 #include "atelier/align/VoiceEnvelope.h"
 
+#include <QtGlobal>
 #include <span>
 #include <vector>
 
@@ -29,10 +30,11 @@ struct VoiceMatchSettings {
     // lines.
     double contrast = 0.15;
     int fewest = 4;
-    // Lines of up to this many words are said whole; longer ones by their
-    // first and last words.
+    // Lines of up to this many words and characters are said whole; longer
+    // ones by their first and last words, at most this many characters each.
     int wholeWords = 6;
     int edgeWords = 4;
+    qsizetype mostCharacters = 60;
 };
 
 enum class VoiceVerdict { Heard, Unheard, Cancelled };
