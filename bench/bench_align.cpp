@@ -11,7 +11,8 @@
 // half that only checks them. Prints, per set and half, the share of line
 // starts within 150 ms and 400 ms over 12 lessons of 40 lines, then per set
 // the same on a 60-minute lesson of the whole set and the time to align it.
-// ALIGN_ERRORS=1 in the environment lists each start more than 150 ms off.
+// ALIGN_ERRORS=1 in the environment lists each start more than 150 ms off;
+// ALIGN_PAUSES_ONLY=1 times the lines by their pauses alone (no synthesiser).
 //   bench_align name:list.tsv [name:list.tsv ...]
 
 #include "atelier/align/Aligner.h"
@@ -207,6 +208,12 @@ struct Score {
     double percent(int n) const { return lines ? 100.0 * n / lines : 0; }
 };
 
+atelier::Alignment align(const Lesson& l, int rate) {
+    if (qEnvironmentVariableIsSet("ALIGN_PAUSES_ONLY"))
+        return atelier::alignLines(l.samples, rate, l.text, {}, nullptr);
+    return atelier::alignLines(l.samples, rate, l.text);
+}
+
 double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -245,7 +252,7 @@ int main(int argc, char** argv) {
                 if (qEnvironmentVariableIsSet("ALIGN_ERRORS"))
                     std::printf("%s %s lesson %d\n", qPrintable(name), splits[half], k + 1);
                 const Lesson l = makeLesson(part, rate, random, 1e9, 40);
-                lessons.add(atelier::alignLines(l.samples, rate, l.text), l.truth, rate);
+                lessons.add(align(l, rate), l.truth, rate);
             }
             std::printf("%-10s %-8s %6d %7.1f%% %7.1f%%\n", qPrintable(name), splits[half],
                         lessons.lines, lessons.percent(lessons.near), lessons.percent(lessons.far));
@@ -258,7 +265,7 @@ int main(int argc, char** argv) {
         std::mt19937 random(20260 + unsigned(i) + 5000u);
         const Lesson hour = makeLesson(set, rate, random, 60, 1 << 30);
         const auto t0 = std::chrono::steady_clock::now();
-        const atelier::Alignment a = atelier::alignLines(hour.samples, rate, hour.text);
+        const atelier::Alignment a = align(hour, rate);
         const double took = seconds(std::chrono::steady_clock::now() - t0);
         Score whole;
         whole.add(a, hour.truth, rate);

@@ -6,8 +6,9 @@
 # committed):
 #   human.tsv      the LibriVox and card-game recordings of Debian's
 #                  pocketsphinx-testdata, with their transcripts
-#   synthetic.tsv  French instructions and English dialogue said by espeak-ng
-#                  (French and English voices, speeds and pitches varied)
+#   synthetic-flite.tsv  English instructions and dialogue said by flite
+#                  (four voices, speeds and pitches varied) and French lines
+#                  of a recorded speaker (see below)
 #   prompts.tsv    telephone prompts recorded by one English and one French
 #                  speaker, with their transcripts
 # bench_align joins them into lessons (music at the opening, pauses of 0.1 to
@@ -39,65 +40,93 @@ else
     rm -f "$human"
 fi
 
-synthetic="$dir/synthetic.tsv"
+# English lines said by flite (its four voices in turn, speeds and pitches
+# varied), so that the aligner's own synthesiser (espeak-ng) is not the one
+# it is measured on; French lines from the telephone system's recorded
+# French speaker, the prompts the prompts set leaves out (two words, or
+# longer than 160 characters), at 16 kHz as flite's.
+synthetic="$dir/synthetic-flite.tsv"
 if [ ! -s "$synthetic" ]; then
-    command -v espeak-ng >/dev/null || { echo "espeak-ng is needed" >&2; exit 1; }
-    mkdir -p "$dir/espeak"
+    command -v flite >/dev/null && command -v sox >/dev/null ||
+        { echo "flite and sox are needed" >&2; exit 1; }
+    mkdir -p "$dir/flite"
     : >"$synthetic.part"
     n=0
-    say() { # voice speaker text
+    voices=(slt awb rms kal16)
+    while IFS='|' read -r speaker text; do
         n=$((n + 1))
-        local wav="$dir/espeak/$n.wav"
-        espeak-ng -v "$1" -s $((140 + (n * 7) % 50)) -p $((35 + (n * 11) % 35)) -w "$wav" "$3"
-        if [ -n "$2" ]; then
-            printf '%s\t%s: %s\n' "$wav" "$2" "$3" >>"$synthetic.part"
+        wav="$dir/flite/$n.wav"
+        stretch=$(printf '0.%02d' $((85 + (n * 7) % 40)))
+        [ "${stretch#0.}" -ge 100 ] && stretch=$(printf '1.%02d' $(((85 + (n * 7) % 40) - 100)))
+        flite -voice "${voices[$((n % 4))]}" --setf duration_stretch="$stretch" \
+            --setf int_f0_target_mean=$((95 + (n * 13) % 90)) -t "$text" -o "$wav"
+        if [ -n "$speaker" ]; then
+            printf '%s\t%s: %s\n' "$wav" "$speaker" "$text" >>"$synthetic.part"
         else
-            printf '%s\t%s\n' "$wav" "$3" >>"$synthetic.part"
+            printf '%s\t%s\n' "$wav" "$text" >>"$synthetic.part"
         fi
-    }
-    while IFS='|' read -r voice speaker text; do
-        say "$voice" "$speaker" "$text"
     done <<'LINES'
-fr|Professeur|Bonjour à tous, aujourd'hui nous écoutons un dialogue.
-fr|Professeur|Écoutez bien, puis répétez chaque phrase après le signal.
-fr||Ouvrez votre cahier à la page douze.
-fr||Nous allons entendre deux amis qui se retrouvent à la gare.
-fr|Professeur|Attention à la prononciation du mot suivant.
-fr||Maintenant, c'est à vous.
-fr||Répétez encore une fois, plus lentement.
-fr|Professeur|Très bien, passons à la deuxième partie de la leçon.
-fr||Soulignez les verbes au passé dans le texte.
-fr||Qui parle ? Où sont-ils ? Que font-ils ?
-fr|Professeur|Écoutez la question et choisissez la bonne réponse.
-fr||Fin de l'exercice numéro trois.
-fr||Vous pouvez réécouter le dialogue autant de fois que nécessaire.
-fr|Professeur|Notez les mots nouveaux dans votre lexique.
-fr||Bravo, vous avez terminé cette leçon.
-en-gb|Tom|Hello Anna, how are you today?
-en-us|Anna|I'm fine, thanks. I've just come back from London.
-en-gb|Tom|Really? What did you do there?
-en-us|Anna|I visited the museums and I went to a concert.
-en-gb|Tom|That sounds great.
-en-us|Anna|Where is the nearest station, please?
-en-gb|Tom|Go straight on and turn left at the traffic lights.
-en-us|Anna|Thank you very much.
-en-gb|Tom|You're welcome.
-en-us||It was a cold morning in December, and the streets were empty.
-en-gb|Mr Brown|Open your books, please.
-en-us|Sarah|Can I have a cup of tea with milk?
-en-gb|Waiter|Of course. Would you like something to eat?
-en-us|Sarah|No, thanks. Just the tea.
-en-gb||The train to Manchester leaves from platform nine.
-en-us|Jack|Did you watch the match last night?
-en-gb|Emma|Yes, it was brilliant! We won three to one.
-en-us|Jack|I couldn't believe the last goal.
-en-gb||My brother is taller than me, but I am older.
-en-us|Emma|What time does the film start?
-en-gb|Jack|At half past seven, so we have to hurry.
-en-us||She has lived in this little house for twenty years.
-en-gb|Anna|Could you speak more slowly, please?
-en-us|Tom|Sorry, I said: see you tomorrow at the library.
+Teacher|Hello everyone, today we are listening to a dialogue.
+Teacher|Listen carefully, then repeat each sentence after the signal.
+|Open your workbook at page twelve.
+|We are going to hear two friends who meet at the station.
+Teacher|Pay attention to how the next word is said.
+|Now it's your turn.
+|Repeat once more, more slowly.
+Teacher|Very good, let's go on to the second part of the lesson.
+|Underline the verbs in the past tense in the text.
+|Who is speaking? Where are they? What are they doing?
+Teacher|Listen to the question and choose the right answer.
+|End of exercise number three.
+|You can listen to the dialogue again as often as you need.
+Teacher|Write the new words in your vocabulary book.
+|Well done, you have finished this lesson.
+Tom|Hello Anna, how are you today?
+Anna|I'm fine, thanks. I've just come back from London.
+Tom|Really? What did you do there?
+Anna|I visited the museums and I went to a concert.
+Tom|That sounds great.
+Anna|Where is the nearest station, please?
+Tom|Go straight on and turn left at the traffic lights.
+Anna|Thank you very much.
+Tom|You're welcome.
+|It was a cold morning in December, and the streets were empty.
+Mr Brown|Open your books, please.
+Sarah|Can I have a cup of tea with milk?
+Waiter|Of course. Would you like something to eat?
+Sarah|No, thanks. Just the tea.
+|The train to Manchester leaves from platform nine.
+Jack|Did you watch the match last night?
+Emma|Yes, it was brilliant! We won three to one.
+Jack|I couldn't believe the last goal.
+|My brother is taller than me, but I am older.
+Emma|What time does the film start?
+Jack|At half past seven, so we have to hurry.
+|She has lived in this little house for twenty years.
+Anna|Could you speak more slowly, please?
+Tom|Sorry, I said: see you tomorrow at the library.
 LINES
+    list=/usr/share/doc/asterisk-core-sounds-fr/core-sounds-fr.txt.gz
+    sounds=/usr/share/asterisk/sounds/fr
+    if [ -r "$list" ] && [ -d "$sounds" ]; then
+        zcat "$list" | while IFS= read -r row; do
+            case "$row" in ';'* | '' | *'['* | *'<'* | *'('*) continue ;; esac
+            name=${row%%:*}
+            words=$(sed -E 's/^[^:]*:[[:space:]]*//; s/[“”"]//g; s/[[:space:]]+/ /g; s/[[:space:]]+$//' <<<"$row")
+            [ -f "$sounds/$name.wav" ] || continue
+            # A row that runs into the next one's name ("...dièse.vm-review: ...")
+            # does not say what its sound says.
+            grep -qE '[a-z]-[a-z-]+: ' <<<"$words" && continue
+            count=$(wc -w <<<"$words")
+            [ "$count" -eq 2 ] || { [ ${#words} -gt 160 ] && [ ${#words} -le 260 ]; } || continue
+            n=$((n + 1))
+            wav="$dir/flite/fr-$n.wav"
+            sox "$sounds/$name.wav" -r 16000 -c 1 -b 16 "$wav"
+            printf '%s\t%s\n' "$wav" "$words" >>"$synthetic.part"
+        done
+    else
+        echo "asterisk-core-sounds-fr-wav is not installed: English lines only" >&2
+    fi
     mv "$synthetic.part" "$synthetic"
 fi
 

@@ -149,8 +149,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts that stand in for Arial, Courier New and MS Sans Serif (the web
-# view's helper process, libqt6webenginecore6-bin, comes with the libraries).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
+# view's helper process, libqt6webenginecore6-bin, comes with the libraries);
+# the English and French voices the workshop's aligner says lines with
+# (libespeak-ng1 itself comes with the libraries).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, espeak-ng-data")
 # Qt's dialogs in French, Wayland, the GNOME folder dialog, the mail button's
 # opener; a sound server for SDL (ALSA alone works too).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, qt6-gtk-platformtheme, xdg-utils")

@@ -19,21 +19,25 @@ usage() {
 # texts for its dialogs, and the fonts: Liberation for Arial and Courier New,
 # DejaVu for MS Sans Serif (without it fontconfig falls back to Liberation
 # Mono); the workshop's decoders for a teacher's recordings (FFmpeg's
-# libraries) and its MP3 encoder (LAME); for the package, scdoc makes the manual page and dpkg-shlibdeps
+# libraries), its MP3 encoder (LAME) and the synthesiser its aligner hears
+# lines with (espeak-ng, English and French voices); for the package, scdoc
+# makes the manual page and dpkg-shlibdeps
 # (dpkg-dev, with file) finds the libraries it depends on.
 run_packages=(
   g++ cmake ninja-build pkg-config scdoc dpkg-dev file
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
   libmpg123-dev libpulse-dev libsdl2-dev libsoundtouch-dev qt6-translations-l10n
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libmp3lame-dev
+  libespeak-ng-dev
   fontconfig fonts-liberation fonts-dejavu-core
 )
 
 # Tests, benchmarks and end-to-end checks: formatting, the virtual screen and
 # its tools, the null-sink sound server, the benchmark libraries and players,
-# what makes and measures the test sounds (and the recorded speech of the
-# aligner benchmark: test utterances of the speech recogniser, a telephone
-# system's English and French prompts with their transcripts), and a screen
+# what makes and measures the test sounds (and the speech of the aligner
+# benchmark: test utterances of the speech recogniser, a telephone system's
+# English and French prompts with their transcripts, English lines said by
+# flite), and a screen
 # reader's view (a
 # session bus, the accessibility bus and its Python client), and the
 # validators of the package's menu entries and AppStream metadata.
@@ -42,7 +46,7 @@ test_packages=(
   libxcb1-dev libbenchmark-dev hyperfine mpg123
   xvfb xauth xdotool imagemagick x11-utils
   pulseaudio pulseaudio-utils
-  espeak-ng lame sox ffmpeg python3 poppler-utils strace pocketsphinx-testdata
+  espeak-ng flite lame sox ffmpeg python3 poppler-utils strace pocketsphinx-testdata
   asterisk-core-sounds-en asterisk-core-sounds-en-wav asterisk-core-sounds-fr asterisk-core-sounds-fr-wav
   dbus-daemon at-spi2-core python3-gi python3-pyatspi
   desktop-file-utils appstream

@@ -3,13 +3,17 @@
 
 // A lesson's lines timed to its recording: the text's reading, the timing on
 // speech-like fixtures (noise, music at the opening, sentences run close
-// together), the sentences without a text, the refusals, progress and cancel,
-// and growth on a long input.
+// together), the starts the voice settles when the pauses mislead, the
+// sentences without a text, the refusals, progress and cancel, and growth on
+// a long input.
 
 #include "SyntheticLesson.h"
 #include "atelier/align/Aligner.h"
 #include "atelier/align/LessonText.h"
+#include "atelier/align/LineSpeaker.h"
+#include "atelier/align/PauseMatcher.h"
 #include "atelier/align/VoiceEnvelope.h"
+#include "atelier/align/VoiceFeatures.h"
 
 #include <QtTest>
 #include <atomic>
@@ -64,6 +68,107 @@ SyntheticLesson lesson(int lines, double shortest, double longest, unsigned seed
 Alignment align(const SyntheticLesson& l, const QString& text,
                 const atelier::AlignControl& c = {}) {
     return atelier::alignLines(l.samples(), l.rate(), text, c);
+}
+
+// A lesson said by espeak-ng, each line in pieces (split at '|') with
+// `inside` seconds between them and `between` seconds between lines, over
+// noise at -50 dBFS. The lines' text has no '|'.
+struct SpokenLesson {
+    std::vector<float> samples;
+    int rate = 0;
+    std::vector<qint64> truth;
+    QString text;
+};
+
+SpokenLesson spoken(atelier::LineSpeaker& speaker, const QStringList& lines, double inside,
+                    double between) {
+    SpokenLesson l;
+    QStringList said;
+    auto silence = [&l](double s) {
+        l.samples.insert(l.samples.end(), std::size_t(s * l.rate), 0.0f);
+    };
+    for (const QString& line : lines) {
+        const bool french = atelier::looksFrench(line);
+        const QStringList pieces = line.split(QLatin1Char('|'));
+        for (qsizetype k = 0; k < pieces.size(); ++k) {
+            std::vector<float> voice = speaker.say(pieces[k].trimmed(), french, l.rate);
+            if (voice.empty()) return {};
+            // Without the synthesiser's own silence at both ends.
+            auto loud = [](float v) { return std::abs(v) > 0.01f; };
+            const auto from = std::find_if(voice.begin(), voice.end(), loud);
+            const auto to = std::find_if(voice.rbegin(), voice.rend(), loud).base();
+            if (l.samples.empty()) silence(0.5);
+            if (k == 0) l.truth.push_back(qint64(l.samples.size()));
+            l.samples.insert(l.samples.end(), from, std::max(from, to));
+            silence(k + 1 < pieces.size() ? inside : between);
+        }
+        said << QString(line).remove(QLatin1Char('|'));
+    }
+    silence(0.5);
+    std::mt19937 random(5);
+    std::normal_distribution<float> noise(0.0f, float(std::pow(10.0, -50.0 / 20.0)));
+    for (float& v : l.samples)
+        v += noise(random);
+    l.text = said.join(QLatin1Char('\n'));
+    return l;
+}
+
+// Card calls and instructions; three lines are said with a long stop inside
+// ("Four ... queen of clubs."), longer than the pauses between the lines.
+QStringList cardLines() {
+    return {text("Three of hearts."),
+            text("Four | queen of clubs."),
+            text("Open your books at page ten."),
+            text("Écoutez bien la question."),
+            text("Five | five."),
+            text("Ten of spades."),
+            text("Répétez après le signal."),
+            text("Seven | of diamonds."),
+            text("Thank you very much."),
+            text("The game is over.")};
+}
+
+// Speakers standing in for the synthesiser: one that fails, one that says
+// every line as the same hiss.
+class FailingSpeaker final : public atelier::LineSpeaker {
+public:
+    std::vector<float> say(const QString&, bool, int& rate) override {
+        rate = 22050;
+        return {};
+    }
+};
+
+class HissingSpeaker final : public atelier::LineSpeaker {
+public:
+    std::vector<float> say(const QString& line, bool, int& rate) override {
+        rate = 16000;
+        std::mt19937 random(unsigned(line.size()));
+        std::uniform_real_distribution<float> hiss(-0.3f, 0.3f);
+        std::vector<float> out(std::size_t(80 * line.size()));
+        for (float& v : out)
+            v = hiss(random);
+        return out;
+    }
+};
+
+// Says every line as hiss, and keeps what it was asked to say.
+class ListeningSpeaker final : public atelier::LineSpeaker {
+public:
+    std::vector<float> say(const QString& line, bool french, int& rate) override {
+        asked << (french ? QStringLiteral("fr ") : QStringLiteral("en ")) + line;
+        return hiss.say(line, french, rate);
+    }
+    QStringList asked;
+
+private:
+    HissingSpeaker hiss;
+};
+
+std::vector<qint64> startsOf(const Alignment& a) {
+    std::vector<qint64> out;
+    for (const atelier::AlignedLine& l : a.lines)
+        out.push_back(l.start);
+    return out;
 }
 
 } // namespace
@@ -274,6 +379,109 @@ private Q_SLOTS:
 
     // The beats the envelope counts in each line follow its syllables,
     // whatever the line's length, in noise.
+    // The same sound gives the same cepstra at every rate (the bands stop
+    // at 3.8 kHz; higher rates are filtered and decimated first), and a
+    // different sound different ones.
+    void cepstra_data() {
+        QTest::addColumn<int>("rate");
+        QTest::newRow("telephone") << 8000;
+        QTest::newRow("11025 Hz") << 11025;
+        QTest::newRow("espeak-ng") << 22050;
+        QTest::newRow("CD") << 44100;
+        QTest::newRow("48 kHz") << 48000;
+    }
+    void cepstra() {
+        QFETCH(int, rate);
+        // A vowel-like buzz (harmonics of 140 Hz with two formant peaks) and
+        // a hiss, 0.3 s each, at `r`.
+        auto buzz = [](int r) {
+            std::vector<float> out(std::size_t(r * 3 / 10));
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                double v = 0;
+                for (int h = 1; 140.0 * h < 3700; ++h) {
+                    const double f = 140.0 * h;
+                    const double peak = 1.0 / (1 + std::pow((f - 700) / 150, 2)) +
+                                        0.5 / (1 + std::pow((f - 1800) / 200, 2));
+                    v += (0.02 + peak) * std::sin(2 * M_PI * f * double(i) / r);
+                }
+                out[i] = float(0.1 * v);
+            }
+            return out;
+        };
+        auto mean = [](const std::vector<float>& s, int r) {
+            atelier::VoiceFeatures features(r);
+            std::vector<atelier::Cepstrum> frames;
+            features.frames(s, 5, 25, frames);
+            atelier::Cepstrum m{};
+            for (const atelier::Cepstrum& c : frames)
+                for (std::size_t q = 0; q < m.size(); ++q)
+                    m[q] += c[q] / float(frames.size());
+            return m;
+        };
+        auto apart = [](const atelier::Cepstrum& a, const atelier::Cepstrum& b) {
+            double sum = 0;
+            for (std::size_t q = 0; q < a.size(); ++q)
+                sum += double(a[q] - b[q]) * (a[q] - b[q]);
+            return std::sqrt(sum);
+        };
+        std::mt19937 random(3);
+        std::normal_distribution<float> noise(0.0f, 0.05f);
+        std::vector<float> hiss(std::size_t(16000 * 3 / 10));
+        for (float& v : hiss)
+            v = noise(random);
+        const atelier::Cepstrum reference = mean(buzz(16000), 16000);
+        const double same = apart(mean(buzz(rate), rate), reference);
+        const double other = apart(mean(hiss, 16000), reference);
+        QVERIFY2(same < 0.15 * other,
+                 qPrintable(QStringLiteral("%1 against %2").arg(same).arg(other)));
+        // Louder is the same sound.
+        std::vector<float> louder = buzz(rate);
+        for (float& v : louder)
+            v *= 4;
+        QVERIFY(apart(mean(louder, rate), mean(buzz(rate), rate)) < 0.05 * other);
+    }
+
+    // A guide keeps each line within its range of pauses and moves it to the
+    // pause its bonus favours; without bonuses it changes nothing.
+    void guidedMatch() {
+        const SyntheticLesson l = lesson(12, 0.2, 0.8, 31, 0, -40.0);
+        atelier::VoiceEnvelope envelope;
+        QVERIFY(envelope.measure(l.samples(), l.rate(), {}));
+        const std::vector<atelier::Pause> pauses = envelope.pauses(3);
+        const std::vector<atelier::LessonLine> lines = atelier::parseLesson(l.text());
+        std::vector<atelier::MatchPart> parts;
+        for (const atelier::LessonLine& line : lines)
+            parts.push_back({line.weight, atelier::syllableCount(line.text),
+                             atelier::LinePart::After::LineStart});
+        const atelier::MatchResult free = atelier::matchPauses(envelope, pauses, parts, {}, {0, 1});
+        QCOMPARE(free.outcome, atelier::MatchResult::Outcome::Matched);
+        atelier::MatchGuide guide;
+        for (const int start : free.starts) {
+            const int first = std::max(0, start - 2);
+            const int last = std::min(int(pauses.size()) - 1, start + 2);
+            guide.range.push_back({first, last});
+            guide.bonus.push_back(std::vector<double>(std::size_t(last - first + 1), 0.0));
+        }
+        const atelier::MatchResult same =
+            atelier::matchPauses(envelope, pauses, parts, {}, {0, 1}, {}, &guide);
+        QCOMPARE(same.starts, free.starts);
+        QVERIFY(same.cells < free.cells);
+
+        // Line 6 pulled one pause later, line 3 kept off its own pause.
+        const int six = free.starts[6];
+        guide.bonus[6][std::size_t(six + 1 - guide.range[6].first)] = 50;
+        guide.range[3].first = free.starts[3] + 1;
+        const atelier::MatchResult moved =
+            atelier::matchPauses(envelope, pauses, parts, {}, {0, 1}, {}, &guide);
+        QCOMPARE(moved.outcome, atelier::MatchResult::Outcome::Matched);
+        QCOMPARE(moved.starts[6], six + 1);
+        QVERIFY(moved.starts[3] > free.starts[3]);
+        for (std::size_t i = 0; i < moved.starts.size(); ++i) {
+            QVERIFY(moved.starts[i] >= guide.range[i].first);
+            QVERIFY(moved.starts[i] <= guide.range[i].second);
+        }
+    }
+
     void syllableBeats() {
         SyntheticLesson l(16000, 25);
         std::mt19937 random(25);
@@ -376,6 +584,92 @@ private Q_SLOTS:
         quiet.silence(10);
         QCOMPARE(atelier::splitAtPauses(quiet.samples(), quiet.rate()).error,
                  Alignment::Error::NoSpeech);
+    }
+
+    // A stop inside a line longer than the pauses between lines: the pauses
+    // alone start the line there (its first word goes to the line before);
+    // what the voice says puts it back. French lines are said by the French
+    // voice.
+    void voiceSettlesStarts() {
+        atelier::LineSpeaker* speaker = atelier::espeakSpeaker();
+        if (!speaker) QSKIP("espeak-ng is not available");
+        const SpokenLesson l = spoken(*speaker, cardLines(), 0.45, 0.2);
+        QVERIFY(!l.samples.empty());
+        const Alignment pauses = atelier::alignLines(l.samples, l.rate, l.text, {}, nullptr);
+        QVERIFY2(pauses.ok(), qPrintable(pauses.message));
+        QVERIFY2(within(pauses, l.truth, l.rate, 150) < 0.9, "the fixture misleads the pauses");
+        const Alignment voiced = atelier::alignLines(l.samples, l.rate, l.text, {}, speaker);
+        QVERIFY2(voiced.ok(), qPrintable(voiced.message));
+        QVERIFY2(within(voiced, l.truth, l.rate, 150) == 1.0,
+                 qPrintable(describe(voiced, l.truth, l.rate)));
+        // The default speaker is espeak-ng's.
+        QCOMPARE(startsOf(atelier::alignLines(l.samples, l.rate, l.text)), startsOf(voiced));
+
+        // Cancelled while the voice is matched.
+        std::atomic<bool> stop{false};
+        atelier::AlignControl control;
+        control.cancel = &stop;
+        control.progress = [&stop](double share) {
+            if (share > 0.8) stop = true;
+        };
+        QCOMPARE(atelier::alignLines(l.samples, l.rate, l.text, control, speaker).error,
+                 Alignment::Error::Cancelled);
+    }
+
+    // What the synthesiser is asked to say: a short line whole, a long one by
+    // its first and last four words, a run of letters by its ends only; each
+    // in its language.
+    void whatIsSaid() {
+        const SyntheticLesson l = lesson(4, 0.3, 0.8, 41, 0, -40.0);
+        const QString letters(300, QLatin1Char('a'));
+        const QStringList lines = {
+            text("Open your books."),
+            text("Listen to the question and choose the right answer."),
+            letters,
+            text("Répétez après moi."),
+        };
+        ListeningSpeaker speaker;
+        const Alignment a =
+            atelier::alignLines(l.samples(), l.rate(), lines.join(QLatin1Char('\n')), {}, &speaker);
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        const QStringList expected = {
+            text("en Open your books."),         text("en Listen to the question"),
+            text("en choose the right answer."), text("en ") + letters.left(60),
+            text("en ") + letters.right(60),     text("fr Répétez après moi."),
+        };
+        QCOMPARE(speaker.asked, expected);
+    }
+
+    // Without a synthesiser, with one that fails or one whose voice sounds
+    // nothing like the recording, the pauses alone time the lines.
+    void voiceFallback_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a synthesiser that fails") << 0;
+        QTest::newRow("a voice unlike the recording") << 1;
+        QTest::newRow("espeak-ng on sounds that are not speech") << 2;
+    }
+    void voiceFallback() {
+        QFETCH(int, kind);
+        FailingSpeaker failing;
+        HissingSpeaker hissing;
+        atelier::LineSpeaker* speakers[] = {&failing, &hissing, atelier::espeakSpeaker()};
+        if (!speakers[kind]) QSKIP("espeak-ng is not available");
+        atelier::LineSpeaker* espeak = atelier::espeakSpeaker();
+        // Speech when espeak-ng can make it (the hiss then sounds nothing
+        // like it), else the fixture's speech-like bursts.
+        SpokenLesson l;
+        if (espeak && kind != 2) l = spoken(*espeak, cardLines(), 0.45, 0.2);
+        if (l.samples.empty()) {
+            const SyntheticLesson bursts = lesson(20, 0.1, 1.0, 21, 3.0, -40.0);
+            l.samples = bursts.samples();
+            l.rate = bursts.rate();
+            l.text = bursts.text();
+        }
+        const Alignment pauses = atelier::alignLines(l.samples, l.rate, l.text, {}, nullptr);
+        QVERIFY2(pauses.ok(), qPrintable(pauses.message));
+        const Alignment a = atelier::alignLines(l.samples, l.rate, l.text, {}, speakers[kind]);
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        QCOMPARE(startsOf(a), startsOf(pauses));
     }
 
     void progressAndCancel() {

@@ -6,6 +6,7 @@
 #include "atelier/align/LessonText.h"
 #include "atelier/align/PauseMatcher.h"
 #include "atelier/align/VoiceEnvelope.h"
+#include "atelier/align/VoiceMatch.h"
 #include "audio/sentences/SentenceGate.h"
 
 #include <algorithm>
@@ -132,12 +133,17 @@ qint64 toSamples(const VoiceEnvelope& envelope, int frame, qint64 count) {
 
 Alignment alignLines(std::span<const float> samples, int rate, const QString& text,
                      const AlignControl& control) {
+    return alignLines(samples, rate, text, control, espeakSpeaker());
+}
+
+Alignment alignLines(std::span<const float> samples, int rate, const QString& text,
+                     const AlignControl& control, LineSpeaker* speaker) {
     const std::vector<LessonLine> lines = parseLesson(text);
     if (lines.empty())
         return failure(Alignment::Error::EmptyText,
                        QStringLiteral("Le texte est vide : il n'y a aucune ligne à caler."));
     VoiceEnvelope envelope;
-    if (auto error = measure(envelope, samples, rate, control, 0.3)) return *error;
+    if (auto error = measure(envelope, samples, rate, control, 0.25)) return *error;
 
     const std::vector<Pause> pauses = envelope.pauses(kMinPauseFrames);
     const int n = int(lines.size());
@@ -152,19 +158,37 @@ Alignment alignLines(std::span<const float> samples, int rate, const QString& te
         weights.push_back(std::max(0.5, l.weight));
     const MatchSettings ms;
     MatchResult match =
-        matchPauses(envelope, pauses, partsOf(lines, weights), control, {0.3, 0.65}, ms);
+        matchPauses(envelope, pauses, partsOf(lines, weights), control, {0.25, 0.5}, ms);
     if (match.outcome == MatchResult::Outcome::Cancelled) return cancelled();
     if (match.outcome != MatchResult::Outcome::Matched) return tooManyLines(n, room);
     // Again with each kind of line's own speed.
     weights = calibrated(lines, std::move(weights), envelope, pauses, lineStarts(lines, match));
     MatchResult second =
-        matchPauses(envelope, pauses, partsOf(lines, weights), control, {0.65, 1.0}, ms);
+        matchPauses(envelope, pauses, partsOf(lines, weights), control, {0.5, 0.75}, ms);
     if (second.outcome == MatchResult::Outcome::Cancelled) return cancelled();
     if (second.outcome == MatchResult::Outcome::Matched) {
         second.cells += match.cells;
         match = std::move(second);
     }
-    const std::vector<int> starts = lineStarts(lines, match);
+    std::vector<int> starts = lineStarts(lines, match);
+    // Again with what the voice says near each start.
+    if (speaker) {
+        MatchGuide guide;
+        const VoiceVerdict heard = hearVoice(samples, rate, envelope, pauses, lines, starts,
+                                             *speaker, control, {0.75, 0.95}, guide);
+        if (heard == VoiceVerdict::Cancelled) return cancelled();
+        if (heard == VoiceVerdict::Heard) {
+            MatchResult third = matchPauses(envelope, pauses, partsOf(lines, weights), control,
+                                            {0.95, 1.0}, ms, &guide);
+            if (third.outcome == MatchResult::Outcome::Cancelled) return cancelled();
+            if (third.outcome == MatchResult::Outcome::Matched) {
+                third.cells += match.cells;
+                match = std::move(third);
+                starts = lineStarts(lines, match);
+            }
+        }
+    }
+    control.report(1.0);
 
     Alignment result;
     result.rate = rate;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <span>
 
 namespace atelier {
 namespace {
@@ -32,7 +33,8 @@ double pauseWorth(double ms, const MatchSettings& s) {
 
 MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>& pauses,
                         const std::vector<MatchPart>& parts, const AlignControl& control,
-                        std::pair<double, double> share, const MatchSettings& s) {
+                        std::pair<double, double> share, const MatchSettings& s,
+                        const MatchGuide* guide) {
     using After = LinePart::After;
     MatchResult result;
     const int count = int(parts.size());
@@ -91,9 +93,15 @@ MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>&
     const double unit = total / weightSum; // voiced frames per unit of weight
     const double band = std::clamp(0.08 * total, 3000.0, 24000.0);
     const double inverse = 1.0 / (2.0 * s.sigma * s.sigma);
-    auto fit = [&](double voiced, double expected) {
+    // ln(voiced + slack) for each whole number of voiced frames a stretch
+    // can hold (positions are whole frames), worked out once.
+    std::vector<double> logVoiced(static_cast<std::size_t>(total) + 1);
+    for (std::size_t v = 0; v < logVoiced.size(); ++v)
+        logVoiced[v] = std::log(double(v) + s.slackFrames);
+    // `logExpected`: ln(expected + slack).
+    auto fit = [&](double voiced, double expected, double logExpected) {
         if (voiced <= expected * s.minRatio || voiced >= expected * s.maxRatio) return kNever;
-        const double l = std::log((voiced + s.slackFrames) / (expected + s.slackFrames));
+        const double l = logVoiced[std::size_t(voiced)] - logExpected;
         return l * l * inverse;
     };
     const double grace = envelope.hasIntro() ? 1000.0 / VoiceEnvelope::kFrameMs : 0.0;
@@ -107,6 +115,7 @@ MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>&
     struct Stretch {
         int from;
         double expected;
+        double logExpected;
         double beats;
         double allowed;
     };
@@ -118,7 +127,7 @@ MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>&
         for (int q = p - 1; q >= 0; --q) {
             expected += unit * parts[std::size_t(q)].weight;
             beats += beatsPerSyllable * parts[std::size_t(q)].syllables;
-            out.push_back({q, expected, beats, allowed});
+            out.push_back({q, expected, std::log(expected + s.slackFrames), beats, allowed});
             const After a = parts[std::size_t(q)].after;
             if (a == After::LineStart) break;
             allowed = a == After::Stop ? kNever : std::max(allowed, comma);
@@ -147,9 +156,26 @@ MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>&
         const int most = m - n + i;
         lo = std::clamp(lo, least, std::max(least, most));
         hi = std::clamp(hi, lo, std::max(lo, most));
+        // The bonus of starting this line after each pause, when guided.
+        std::span<const double> bonuses;
+        int bonusFrom = 0;
+        if (guide) {
+            const auto [first, last] = guide->range[std::size_t(i)];
+            const int after = i + 1 < n ? guide->range[std::size_t(i + 1)].second : m - 1;
+            lo = std::max(lo, opens ? first : first + 1);
+            hi = std::min(hi, opens ? last : after);
+            if (opens) {
+                bonuses = guide->bonus[std::size_t(i)];
+                bonusFrom = first;
+            }
+        }
+        auto worth = [&](int j) {
+            const int k = j - bonusFrom;
+            return k >= 0 && k < int(bonuses.size()) ? bonuses[std::size_t(k)] : 0.0;
+        };
         Row& row = rows[std::size_t(p)];
         row.lo = lo;
-        const std::size_t cells = lo <= most ? std::size_t(hi - lo + 1) : 0;
+        const std::size_t cells = lo <= most && hi >= lo ? std::size_t(hi - lo + 1) : 0;
         row.cost.assign(cells, kNever);
         row.back.assign(cells, -1);
         row.part.assign(cells, -1);
@@ -158,8 +184,10 @@ MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>&
             for (int j = lo; j <= row.hi(); ++j) {
                 const double left = std::max(0.0, onset[std::size_t(j)] - grace);
                 row.cost[std::size_t(j - lo)] =
-                    j == 0 ? 0.0
-                           : s.skipCost + s.skipPerSecond * left * VoiceEnvelope::kFrameMs / 1000;
+                    (j == 0
+                         ? 0.0
+                         : s.skipCost + s.skipPerSecond * left * VoiceEnvelope::kFrameMs / 1000) -
+                    worth(j);
             }
         } else {
             stretches(p, ways);
@@ -187,9 +215,10 @@ MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>&
                         if (s.insideWeight * (inside - w.allowed) > s.insideCap) break;
                         const double before = prev.cost[std::size_t(b - prev.lo)];
                         if (before == kNever) continue;
-                        const double c = before + fit(stop - onset[std::size_t(b)], w.expected) +
-                                         beatFit(beatStop - beatOnset[std::size_t(b)], w.beats) +
-                                         s.insideWeight * std::max(0.0, inside - w.allowed);
+                        const double c =
+                            before + fit(stop - onset[std::size_t(b)], w.expected, w.logExpected) +
+                            beatFit(beatStop - beatOnset[std::size_t(b)], w.beats) +
+                            s.insideWeight * std::max(0.0, inside - w.allowed);
                         if (c < best) {
                             best = c;
                             from = b;
@@ -198,7 +227,7 @@ MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>&
                     }
                 }
                 if (from < 0 || best == kNever) continue;
-                row.cost[std::size_t(j - lo)] = best - score[std::size_t(j)];
+                row.cost[std::size_t(j - lo)] = best - score[std::size_t(j)] - worth(j);
                 row.back[std::size_t(j - lo)] = from;
                 row.part[std::size_t(j - lo)] = fromPart;
             }
@@ -219,7 +248,7 @@ MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>&
         for (int k = last.hi(); k >= last.lo; --k) {
             const double before = last.cost[std::size_t(k - last.lo)];
             const double c =
-                before + fit(total - onset[std::size_t(k)], w.expected) +
+                before + fit(total - onset[std::size_t(k)], w.expected, w.logExpected) +
                 beatFit(envelope.beatsBefore(envelope.speechTo()) - beatOnset[std::size_t(k)],
                         w.beats) +
                 s.insideWeight * std::max(0.0, inside - w.allowed);

@@ -84,8 +84,18 @@ struct MatchResult {
 // at pauses within a band of voiced time around where the text puts it, so
 // time and memory grow as parts times band. `pauses[0]` is the lead-in
 // (VoiceEnvelope::pauses).
+//
+// With a guide, each line starts within its range of pauses, and starting
+// after a pause there is worth its bonus (what the voice says there).
+struct MatchGuide {
+    // For each line: the first and last pause it may start after.
+    std::vector<std::pair<int, int>> range;
+    // For each line: the bonus of each pause of its range, first to last.
+    std::vector<std::vector<double>> bonus;
+};
 MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>& pauses,
                         const std::vector<MatchPart>& parts, const AlignControl& control,
-                        std::pair<double, double> share, const MatchSettings& settings = {});
+                        std::pair<double, double> share, const MatchSettings& settings = {},
+                        const MatchGuide* guide = nullptr);
 
 } // namespace atelier
