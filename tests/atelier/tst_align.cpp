@@ -709,7 +709,9 @@ private Q_SLOTS:
             l.silence(std::uniform_real_distribution(0.1, 1.0)(random));
         }
         l.addNoise(-40);
-        const Alignment a = align(l, l.text());
+        // The pauses alone: tone bursts give the voice nothing to match (the
+        // fallback cases above), and the bounds looked at are the matcher's.
+        const Alignment a = atelier::alignLines(l.samples(), l.rate(), l.text(), {}, nullptr);
         QVERIFY2(a.ok(), qPrintable(a.message));
         QVERIFY(within(a, l.truth(), l.rate(), 150) >= 0.95);
         const qint64 lines = l.lineCount();
