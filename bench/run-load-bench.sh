@@ -26,11 +26,9 @@
 #          [seconds=40] [rounds=3] [loads="loops build"]
 # Raw figures: <work folder>/load-results.txt.
 set -euo pipefail
-# A school PC has two cores: on a machine with more, the whole run (sound
-# server, screen, programs, loads) is confined to two, as the goals are set.
-if [ "$(nproc)" -gt 2 ] && command -v taskset >/dev/null; then
-  exec taskset -c 0,1 "$0" "$@"
-fi
+# shellcheck source=../tests/e2e/headless.sh
+. "$(dirname "$0")/../tests/e2e/headless.sh"
+on_two_cores "$0" "$@"
 [ $# -ge 3 ] || {
   echo "usage: $0 <vellacor> <bench_startup> <work folder> [seconds=40] [rounds=3] [loads=\"loops build\"]" >&2
   exit 2
@@ -114,8 +112,6 @@ rm -rf "$work"
 mkdir -p "$work"
 results="$dir/load-results.txt"
 
-# shellcheck source=../tests/e2e/headless.sh
-. "$here/../tests/e2e/headless.sh"
 pulse_pid='' xvfb_pid='' rec='' app='' tree_pids='' helper='' load_pids=() load_groups=()
 cleanup() {
   stop_load

@@ -6,11 +6,8 @@
 # each, into a PulseAudio null sink. See README.md.
 # Usage: run-position-bench.sh <bench_position> <data folder>
 set -euo pipefail
-# A school PC has two cores: on a machine with more, the whole run (sound
-# server, screen, programs, loads) is confined to two, as the goals are set.
-if [ "$(nproc)" -gt 2 ] && command -v taskset >/dev/null; then
-  exec taskset -c 0,1 "$0" "$@"
-fi
+. "$(dirname "$0")/../tests/e2e/headless.sh"
+on_two_cores "$0" "$@"
 bench=$(realpath "$1") data=$2
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$data"
@@ -19,7 +16,6 @@ rm -rf "$work"
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-. "$here/../tests/e2e/headless.sh"
 hogs=()
 pin=''
 cleanup() {

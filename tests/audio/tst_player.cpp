@@ -9,6 +9,7 @@
 #include "audio/ErrorCodes.h"
 #include "content/Paths.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -429,7 +430,6 @@ private Q_SLOTS:
         QVERIFY(r.waitFor("Ready"));
         const int from = int(r.events.size());
         rig.player->InputOpen(file("cbr.mp3"));
-        QThread::msleep(300); // the engine answers; this thread runs no event
         QCOMPARE(int(r.events.size()), from);
         int duringOpen = -1;
         QMetaObject::Connection c =
@@ -437,7 +437,13 @@ private Q_SLOTS:
                 rig.player->TakePendingEvents();
                 duringOpen = int(r.events.size());
             });
-        rig.player->TakePendingEvents();
+        // Taken, never through the event loop (this thread runs none), until
+        // the open's answer and the duration after it are there.
+        const QDeadlineTimer deadline(5000);
+        while (r.find("Duration", {}, from) < 0 && !deadline.hasExpired()) {
+            QThread::msleep(20);
+            rig.player->TakePendingEvents();
+        }
         disconnect(c);
         const int open = r.find("InputState", {0}, from);
         QVERIFY2(open >= from, qPrintable(r.dump()));

@@ -14,11 +14,8 @@
 # Usage: dropouts.sh <vellacor|held_station> <work folder> [seconds [loops]]
 set -euo pipefail
 trap 'echo "failed at line $LINENO: $BASH_COMMAND"' ERR
-# A school PC has two cores: on a machine with more, the whole run (sound
-# server, screen, programs, loads) is confined to two, as the goals are set.
-if [ "$(nproc)" -gt 2 ] && command -v taskset >/dev/null; then
-  exec taskset -c 0,1 "$0" "$@"
-fi
+. "$(dirname "$0")/headless.sh"
+on_two_cores "$0" "$@"
 program=$(realpath "$1") work=$2 seconds=${3:-40} loops=${4:-16}
 rm -rf "$work"
 mkdir -p "$work"
@@ -42,7 +39,6 @@ sox -n -r 44100 -c 2 "$work/tone.wav" synth $((seconds + 5)) sine 440 vol 0.5
 lame --quiet -b 128 "$work/tone.wav" "$share/content/01 Tone/Tone.mp3"
 printf '[Titres]\r\nprincipal=Tenue\r\n' >"$share/content/lurn.ini"
 
-. "$(dirname "$0")/headless.sh"
 rec='' app='' hogs=()
 cleanup() {
   [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true

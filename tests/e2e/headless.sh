@@ -4,6 +4,15 @@
 # Sourced by the end-to-end scripts and the benchmarks: a PulseAudio server
 # whose default sink is a null sink named "capture", and an Xvfb screen.
 
+# on_two_cores "$0" "$@": a school PC has two cores; on a machine with more,
+# the calling script runs again confined to cores 0 and 1 (sound server,
+# screen, programs and loads alike), as the goals are set. Call it first.
+on_two_cores() {
+  if [ "$(nproc)" -gt 2 ] && command -v taskset >/dev/null; then
+    exec taskset -c 0,1 "$@"
+  fi
+}
+
 # start_pulse <folder> <seconds>: the server's home, runtime folder and socket
 # under <folder>, no authentication; exports PULSE_SERVER, sets pulse_pid.
 start_pulse() {

@@ -73,6 +73,14 @@ struct MatchResult {
     qint64 cells = 0;
 };
 
+// What the voice says near each line's start, for a match of the pauses.
+struct MatchGuide {
+    // For each line: the first and last pause it may start after.
+    std::vector<std::pair<int, int>> range;
+    // For each line: the bonus of each pause of its range, first to last.
+    std::vector<std::vector<double>> bonus;
+};
+
 // Chooses, for each part of the lines, the pause its voice starts after, by
 // dynamic programming: boundaries are scored by their pause length and depth,
 // stretches of voice by how well they fit the time the text says their parts
@@ -87,12 +95,6 @@ struct MatchResult {
 //
 // With a guide, each line starts within its range of pauses, and starting
 // after a pause there is worth its bonus (what the voice says there).
-struct MatchGuide {
-    // For each line: the first and last pause it may start after.
-    std::vector<std::pair<int, int>> range;
-    // For each line: the bonus of each pause of its range, first to last.
-    std::vector<std::vector<double>> bonus;
-};
 MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>& pauses,
                         const std::vector<MatchPart>& parts, const AlignControl& control,
                         std::pair<double, double> share, const MatchSettings& settings = {},
