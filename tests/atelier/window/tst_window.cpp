@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <mutex>
 
 using namespace atelier::window;
@@ -80,10 +81,20 @@ SyntheticLesson dialogue() {
     return l;
 }
 
+// The first frame (left channel) of every block written, as the output took
+// it. A play is found by its first frame, not by its place in the order: a
+// play before it may still be writing its last blocks.
 struct Tap {
     std::mutex mutex;
-    std::vector<float> firstFrames; // the left channel of the first block of each play
-    int blocks = 0;
+    std::vector<float> starts;
+
+    // True once a block began with sample `at` of `samples`.
+    bool began(const std::vector<float>& samples, std::size_t at) {
+        std::lock_guard lock(mutex);
+        return at < samples.size() && std::any_of(starts.begin(), starts.end(), [&](float v) {
+                   return qFuzzyCompare(1.0f + v, 1.0f + samples[at]);
+               });
+    }
 };
 
 struct Workshop {
@@ -94,11 +105,9 @@ struct Workshop {
 
     explicit Workshop(Decoder decoder = {}) {
         device->onWrite = [t = tap](const float* s, std::size_t frames,
-                                    const audio::OutputFormat& f) {
+                                    const audio::OutputFormat&) {
             std::lock_guard lock(t->mutex);
-            if (t->blocks++ == 0)
-                for (std::size_t i = 0; i < std::min<std::size_t>(frames, 8); ++i)
-                    t->firstFrames.push_back(s[i * std::size_t(f.channels)]);
+            if (frames > 0) t->starts.push_back(s[0]);
         };
         WindowOptions o;
         o.output = [d = device] {
@@ -394,13 +403,8 @@ void TestWindow::linesPlayAndMarksMove() {
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(editor->selected(), 2);
     QCOMPARE(editor->waveform()->selected(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(w.device->opens.load() == 1 && w.tap->blocks > 0, 5000);
-    {
-        std::lock_guard lock(w.tap->mutex);
-        QCOMPARE(w.tap->firstFrames.front(), samples[std::size_t(third * 16)]);
-        w.tap->blocks = 0;
-        w.tap->firstFrames.clear();
-    }
+    QTRY_VERIFY_WITH_TIMEOUT(w.tap->began(samples, std::size_t(third * 16)), 5000);
+    QCOMPARE(w.device->opens.load(), 1);
     // Keys on the list move the selected mark, and the lesson's line with it.
     QTest::keyClick(table, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(table, Qt::Key_Left);
@@ -408,11 +412,7 @@ void TestWindow::linesPlayAndMarksMove() {
     QCOMPARE(table->item(2, 1)->text(), formatTime(third + 90));
     // Espace: a second before the mark.
     QTest::keyClick(table, Qt::Key_Space);
-    QTRY_VERIFY_WITH_TIMEOUT(w.tap->blocks > 0, 5000);
-    {
-        std::lock_guard lock(w.tap->mutex);
-        QCOMPARE(w.tap->firstFrames.front(), samples[std::size_t((third + 90 - 1000) * 16)]);
-    }
+    QTRY_VERIFY_WITH_TIMEOUT(w.tap->began(samples, std::size_t((third + 90 - 1000) * 16)), 5000);
     // Dragged onto the next mark, it stops before it; the order holds.
     WaveformView* wave = editor->waveform();
     wave->setView(0, wave->totalMs());
