@@ -6,6 +6,7 @@
 # each, into a PulseAudio null sink. See README.md.
 # Usage: run-position-bench.sh <bench_position> <data folder>
 set -euo pipefail
+# shellcheck source=../tests/e2e/headless.sh
 . "$(dirname "$0")/../tests/e2e/headless.sh"
 on_two_cores "$0" "$@"
 bench=$(realpath "$1") data=$2

@@ -21,8 +21,8 @@ usage() {
 # Mono); the workshop's decoders for a teacher's recordings (FFmpeg's
 # libraries), its MP3 encoder (LAME) and the synthesiser its aligner hears
 # lines with (espeak-ng, English and French voices); for the package, scdoc
-# makes the manual page and dpkg-shlibdeps
-# (dpkg-dev, with file) finds the libraries it depends on.
+# makes the manual page and dpkg-shlibdeps (dpkg-dev, with file) finds the
+# libraries it depends on.
 run_packages=(
   g++ cmake ninja-build pkg-config scdoc dpkg-dev file
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
@@ -37,10 +37,9 @@ run_packages=(
 # what makes and measures the test sounds (and the speech of the aligner
 # benchmark: test utterances of the speech recogniser, a telephone system's
 # English and French prompts with their transcripts, English lines said by
-# flite), and a screen
-# reader's view (a
-# session bus, the accessibility bus and its Python client), and the
-# validators of the package's menu entries and AppStream metadata.
+# flite), a screen reader's view (a session bus, the accessibility bus and its
+# Python client), and the validators of the package's menu entries and
+# AppStream metadata.
 test_packages=(
   clang-format
   libxcb1-dev libbenchmark-dev hyperfine mpg123

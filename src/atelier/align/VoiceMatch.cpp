@@ -197,8 +197,7 @@ VoiceVerdict hearVoice(std::span<const float> samples, int rate, const VoiceEnve
                        const std::vector<Pause>& pauses, const std::vector<LessonLine>& lines,
                        const std::vector<int>& starts, LineSpeaker& speaker,
                        const AlignControl& control, std::pair<double, double> s, MatchGuide& guide,
-                       const VoiceMatchSettings& settings) {
-    const VoiceMatchSettings& vs = settings;
+                       const VoiceMatchSettings& vs) {
     const std::size_t n = lines.size();
     const double half = (s.second - s.first) / 2;
     // Two threads: the synthesiser says the lines while the recording's
