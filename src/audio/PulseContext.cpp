@@ -50,16 +50,23 @@ bool PulseContext::connect(int timeoutMs) {
         return false;
     }
     pa_context_set_state_callback(context_, &PulseContext::onState, this);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(loop_) < 0) {
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         disconnect();
         return false;
     }
-    // The loop's thread carries every write and gesture to the server.
+    // The loop's thread carries every write and gesture to the server: it
+    // asks for short turns first thing. Queued before the loop starts, like
+    // every call above: once its thread runs, every call into the loop holds
+    // its lock (queued unlocked, the one-off event could run and be freed by
+    // that thread before libpulse had finished setting it up, which aborts).
     pa_threaded_mainloop_once_unlocked(
         loop_,
         [](pa_threaded_mainloop*, void*) { threads::requestShortSlice(threads::kResponsiveSlice); },
         nullptr);
+    if (pa_threaded_mainloop_start(loop_) < 0) {
+        disconnect();
+        return false;
+    }
     // A server that never answers does not hold the caller's thread longer
     // than the timeout.
     bool ready = false;

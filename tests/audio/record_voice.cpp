@@ -12,7 +12,8 @@
 //                           what came before was kept and no microphone is left
 //   record_voice none <ms>  no microphone: Record refused, then one plugged in
 //                           recorded and played as above
-// Prints the time from Record to the first block the device delivers.
+// Prints the time from Record to the first block the device delivers, and to
+// the first sample kept (that block's arrival less its own length).
 
 #include "audio/Mp3Player.h"
 #include "audio/SdlCapture.h"
@@ -33,10 +34,10 @@ namespace {
 // The program's capture, with the time of its first block taken.
 class TimedCapture final : public audio::CaptureSource {
 public:
-    explicit TimedCapture(std::atomic<qint64>* first)
+    TimedCapture(std::atomic<qint64>* first, std::atomic<std::size_t>* firstCount)
         : inner_(qgetenv("VELLACOR_TEST_CAPTURE") == "sdl" ? std::make_unique<audio::SdlCapture>()
                                                            : audio::makeSystemCapture()),
-          first_(first) {}
+          first_(first), firstCount_(firstCount) {}
     bool available() override {
         const qint64 t = clock().nsecsElapsed();
         const bool on = inner_->available();
@@ -48,7 +49,8 @@ public:
         const int rate =
             inner_->open([this, sink = std::move(sink)](const float* s, std::size_t n) {
                 qint64 none = 0;
-                first_->compare_exchange_strong(none, clock().nsecsElapsed());
+                if (first_->compare_exchange_strong(none, clock().nsecsElapsed()))
+                    firstCount_->store(n);
                 sink(s, n);
             });
         std::fprintf(stderr, "  open %.1f ms\n", double(clock().nsecsElapsed() - t) / 1e6);
@@ -68,6 +70,7 @@ public:
 private:
     std::unique_ptr<audio::CaptureSource> inner_;
     std::atomic<qint64>* first_;
+    std::atomic<std::size_t>* firstCount_;
 };
 
 // Samples in runs of exact zeros (a device that starved), which a tone never has.
@@ -120,9 +123,12 @@ int main(int argc, char** argv) {
     const int ms = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 2000;
     TimedCapture::clock().start();
     std::atomic<qint64> first{0};
+    std::atomic<std::size_t> firstCount{0};
     qint64 asked = 0, started = 0, stopped = 0;
     audio::RecorderOptions options;
-    options.capture = [&first] { return std::make_unique<TimedCapture>(&first); };
+    options.capture = [&first, &firstCount] {
+        return std::make_unique<TimedCapture>(&first, &firstCount);
+    };
     options.probePeriod = std::chrono::milliseconds(500);
     audio::VoiceRecorder recorder(options);
     audio::Mp3Player player; // holds SDL's audio subsystem, as in the station
@@ -156,43 +162,46 @@ int main(int argc, char** argv) {
                 recorder.StopRecording();
             });
     });
-    QObject::connect(&recorder, &audio::AudioRecorder::NotifyRecordingStopped, &app,
-                     [&](audio::RecordingEnd why, double seconds) {
-                         recorded = true;
-                         const audio::VoiceClip clip = recorder.Recording();
-                         const double hz = clip.empty() ? 0 : pitch(*clip.samples, clip.rate);
-                         std::printf(
-                             "stopped (%d) after %.3f s of %.1f Hz (%zu samples in silent runs); "
-                             "first block %.1f ms after Record\n",
-                             int(why), seconds, hz, clip.empty() ? 0 : silent(*clip.samples),
-                             double(first.load() - asked) / 1e6);
-                         std::fflush(stdout);
-                         if (mode == QLatin1String("lose")) {
-                             if (why != audio::RecordingEnd::MicrophoneLost || seconds < 0.5)
-                                 return void(fail("not lost, or nothing kept"));
-                             return; // then no microphone
-                         }
-                         // The recording runs from the device's start, after Record and
-                         // before NotifyRecordingStarted. PulseAudio's test tone comes in
-                         // bursts of up to 2 s: a stop waits a tenth of a second for the
-                         // samples of its time, not for the next burst (a microphone's
-                         // come within 20 ms).
-                         const double most = double(stopped - asked) / 1e9;
-                         const double least = double(stopped - started) / 1e9 - 0.15;
-                         std::printf("%.3f s from Record to StopRecording\n", most);
-                         if (mode == QLatin1String("soak")) {
-                             std::printf("soak: %.3f s kept of %.3f s recorded, %zu breaks in "
-                                         "the tone\n",
-                                         seconds, double(stopped - started) / 1e9,
-                                         clip.empty() ? 0 : breaks(*clip.samples, clip.rate, 440));
-                             std::fflush(stdout);
-                             return QCoreApplication::exit(0);
-                         }
-                         if (why != audio::RecordingEnd::Asked || seconds > most ||
-                             seconds < least || std::abs(hz - 440) > 4.4)
-                             return void(fail("not what was heard"));
-                         player.PlayClip(clip.samples, clip.rate);
-                     });
+    QObject::connect(
+        &recorder, &audio::AudioRecorder::NotifyRecordingStopped, &app,
+        [&](audio::RecordingEnd why, double seconds) {
+            recorded = true;
+            const audio::VoiceClip clip = recorder.Recording();
+            const double hz = clip.empty() ? 0 : pitch(*clip.samples, clip.rate);
+            const double firstMs = double(first.load() - asked) / 1e6;
+            const double blockMs = clip.empty() ? 0 : 1e3 * double(firstCount.load()) / clip.rate;
+            std::printf("stopped (%d) after %.3f s of %.1f Hz (%zu samples in silent runs); "
+                        "first block %.1f ms after Record, first sample kept %.1f ms after "
+                        "Record\n",
+                        int(why), seconds, hz, clip.empty() ? 0 : silent(*clip.samples), firstMs,
+                        firstMs - blockMs);
+            std::fflush(stdout);
+            if (mode == QLatin1String("lose")) {
+                if (why != audio::RecordingEnd::MicrophoneLost || seconds < 0.5)
+                    return void(fail("not lost, or nothing kept"));
+                return; // then no microphone
+            }
+            // The recording runs from the device's start, after Record and
+            // before NotifyRecordingStarted. PulseAudio's test tone comes in
+            // bursts of up to 2 s: a stop waits a tenth of a second for the
+            // samples of its time, not for the next burst (a microphone's
+            // come within 20 ms).
+            const double most = double(stopped - asked) / 1e9;
+            const double least = double(stopped - started) / 1e9 - 0.15;
+            std::printf("%.3f s from Record to StopRecording\n", most);
+            if (mode == QLatin1String("soak")) {
+                std::printf("soak: %.3f s kept of %.3f s recorded, %zu breaks in "
+                            "the tone\n",
+                            seconds, double(stopped - started) / 1e9,
+                            clip.empty() ? 0 : breaks(*clip.samples, clip.rate, 440));
+                std::fflush(stdout);
+                return QCoreApplication::exit(0);
+            }
+            if (why != audio::RecordingEnd::Asked || seconds > most || seconds < least ||
+                std::abs(hz - 440) > 4.4)
+                return void(fail("not what was heard"));
+            player.PlayClip(clip.samples, clip.rate);
+        });
     QObject::connect(&player, &audio::AudioPlayer::NotifyClip, &app, [](audio::ClipState s) {
         std::fprintf(stderr, "clip %d\n", int(s));
         if (s == audio::ClipState::Ended) QCoreApplication::exit(0);

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vellacor developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# How soon the microphone's recording starts: the time from Record to the
+# first sample the recording keeps (the first block's arrival less its own
+# length), idle and beside busy loops, through the capture the station
+# chooses (PulseAudio's record stream). The microphone delivers in small
+# blocks, as a real one does: a 1000 Hz tone played into a null sink whose
+# monitor, remapped, is the default source. As root the recorder and the
+# loops run as the system user vellacor-bench (made if missing), nice 0, no
+# real-time; otherwise as the current user. On a machine with more cores,
+# everything runs on cores 0 and 1.
+# Usage: run-record-start-bench.sh <bench_record> <work folder> [rounds=10] [loops=16]
+set -euo pipefail
+[ $# -ge 2 ] || { echo "usage: $0 <bench_record> <work folder> [rounds=10] [loops=16]" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../tests/e2e/headless.sh
+. "$here/../tests/e2e/headless.sh"
+on_two_cores "$0" "$@"
+tool=$(realpath "$1")
+dir=$(mkdir -p "$2" && cd "$2" && pwd)
+rounds=${3:-10} loop_count=${4:-16}
+for n in "$rounds" "$loop_count"; do
+  [[ $n =~ ^[0-9]+$ && $n -ge 1 ]] || { echo "rounds and loops: whole numbers, 1 or more" >&2; exit 2; }
+done
+for t in pulseaudio pactl setpriv; do
+  command -v "$t" >/dev/null || { echo "missing: $t; tools/install-deps.sh test installs it."; exit 1; }
+done
+
+umask 022
+work=$(mktemp -d "$dir/record-start.XXXX")
+chmod 711 "$work"
+as_user=() runner=$(id -un)
+if [ "$(id -u)" -eq 0 ]; then
+  id -u vellacor-bench >/dev/null 2>&1 || useradd --system --create-home --shell /bin/bash vellacor-bench
+  as_user=(setpriv --reuid=vellacor-bench --regid="$(id -g vellacor-bench)" --init-groups)
+  user_home=$(getent passwd vellacor-bench | cut -d: -f6) runner=vellacor-bench
+else
+  user_home=$HOME
+fi
+"${as_user[@]}" test -x "$tool" || { echo "the recording account cannot run $tool: every folder above it needs o+x"; exit 1; }
+
+pulse_pid='' loops=()
+stop_loops() {
+  local p
+  for p in "${loops[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${loops[@]}"; do wait "$p" 2>/dev/null || true; done
+  loops=()
+}
+trap 'stop_loops; stop_headless; rm -rf "$work"' EXIT
+start_pulse "$work/pulse" $((rounds * 2 * 30 + 60))
+chmod 711 "$work/pulse" "$work/pulse/run" # anyone may connect to the socket
+pactl load-module module-null-sink sink_name=voice rate=48000 channels=1 >/dev/null
+pactl load-module module-sine sink=voice frequency=1000 >/dev/null
+pactl load-module module-remap-source master=voice.monitor source_name=mic >/dev/null
+pactl set-default-source mic
+launch=("${as_user[@]}" env -i "HOME=$user_home" "PATH=$PATH" "PULSE_SERVER=$PULSE_SERVER"
+  "XDG_RUNTIME_DIR=$work/pulse/run" "QT_QPA_PLATFORM=offscreen")
+
+results="$dir/record-start-results.txt"
+: >"$results"
+echo "$rounds rounds idle and beside $loop_count busy loops, on $(nproc) cores, as $runner"
+for load in idle loops; do
+  if [ "$load" = loops ]; then
+    for _ in $(seq "$loop_count"); do
+      "${launch[@]}" bash -c 'while :; do :; done' </dev/null &
+      loops+=($!)
+    done
+    sleep 1
+  fi
+  for round in $(seq "$rounds"); do
+    ms=$("${launch[@]}" timeout 40 "$tool" soak 1000 2>/dev/null |
+      sed -n 's/.*first sample kept \([0-9.-]*\) ms after Record.*/\1/p' || true)
+    echo "$load $round ${ms:-none}" | tee -a "$results"
+  done
+  stop_loops
+done
+
+echo
+python3 - "$results" <<'PY'
+import statistics, sys
+rows = {}
+for line in open(sys.argv[1]):
+    load, _, ms = line.split()
+    rows.setdefault(load, []).append(None if ms == "none" else float(ms))
+print("| load | first sample kept after Record, ms: median (lowest-highest) | no recording |")
+print("|---|---:|---:|")
+for load, values in rows.items():
+    got = [v for v in values if v is not None]
+    figure = f"{statistics.median(got):.1f} ({min(got):.1f}-{max(got):.1f})" if got else "-"
+    print(f"| {load} | {figure} | {len(values) - len(got)} |")
+PY
