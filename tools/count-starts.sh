@@ -34,7 +34,7 @@ start_pulse "$work/pulse" "$limit" || exit 1
 start_xvfb "$work" "$limit" || exit 1
 
 now_ms() { date +%s%3N; }
-shown=0 aborted=0 nowindow=0 slowest=0
+shown=0 aborted=0 nowindow=0 slowest=0 pulse=0
 for i in $(seq "$runs"); do
   run="$work/run-$i"
   mkdir -p "$run/home" "$run/xdg"
@@ -62,6 +62,8 @@ for i in $(seq "$runs"); do
   else
     shown=$((shown + 1))
     [ "$took" -gt "$slowest" ] && slowest=$took
+    # Both the output and the microphone set up on the sound server.
+    [ "$(grep -c 'par PulseAudio' "$run/station.log")" -eq 2 ] && pulse=$((pulse + 1))
   fi
   if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
     kill -TERM "$app"
@@ -77,5 +79,5 @@ for i in $(seq "$runs"); do
     rm -rf "$run"
   fi
 done
-echo "$runs starts: $shown windows shown (slowest after $slowest ms), $aborted aborted or ended, $nowindow without a window"
+echo "$runs starts: $shown windows shown (slowest after $slowest ms; $pulse with the sound and the microphone on PulseAudio), $aborted aborted or ended, $nowindow without a window"
 [ "$shown" -eq "$runs" ]
