@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Vellacor developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Connections to a real sound server (run by with_pulse.sh) made and dropped
-// many times over, at once from several threads, as the station's player and
-// recorder threads make theirs at start: every one connects, and none takes
-// libpulse's loop down (a call into a running loop without its lock made
-// libpulse abort now and then at start).
+// Connections to a real sound server (run by with_pulse.sh, with a microphone
+// made of its null sink's monitor) made and dropped many times over, at once
+// from several threads, as the station's player and recorder threads make
+// theirs at start: every one connects, and none takes libpulse's loop down (a
+// call into a running loop without its lock made libpulse abort now and then
+// at start).
 #include "audio/PulseCapture.h"
 #include "audio/PulseOutput.h"
 
-#include <QProcess>
 #include <QTest>
 #include <atomic>
 #include <thread>
@@ -19,13 +19,6 @@ using audio::PulseCapture;
 using audio::PulseOutput;
 
 namespace {
-
-QString pactl(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral("pactl"), args);
-    if (!p.waitForFinished(5000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // One thread's rounds: connect, open, a little sound or a started capture,
 // close, drop. Counts the rounds that went through.
@@ -60,17 +53,7 @@ class PulseContextsTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         if (qgetenv("VELLACOR_TEST_OUTPUT") != "pulse")
-            QSKIP("needs a sound server (with_pulse.sh)");
-        // A microphone: the null sink's monitor, remapped (a monitor itself
-        // hears the station, not the pupil, and is not taken for one).
-        microphone_ =
-            pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
-                   QStringLiteral("master=capture.monitor"), QStringLiteral("source_name=mic")});
-        QVERIFY2(!microphone_.isEmpty(), "no microphone could be made");
-        pactl({QStringLiteral("set-default-source"), QStringLiteral("mic")});
-    }
-    void cleanupTestCase() {
-        if (!microphone_.isEmpty()) pactl({QStringLiteral("unload-module"), microphone_});
+            QSKIP("needs a sound server with a microphone (see CMakeLists.txt)");
     }
 
     void setUpAndTornDownAtOnce_data() {
@@ -97,9 +80,6 @@ private Q_SLOTS:
         QCOMPARE(outputsDone.load(), outputs * rounds);
         QCOMPARE(capturesDone.load(), captures * rounds);
     }
-
-private:
-    QString microphone_;
 };
 
 QTEST_GUILESS_MAIN(PulseContextsTest)
