@@ -6,7 +6,8 @@
 # length), idle and beside busy loops, through the capture the station
 # chooses (PulseAudio's record stream). The microphone delivers in small
 # blocks, as a real one does: a 1000 Hz tone played into a null sink whose
-# monitor, remapped, is the default source. As root the recorder and the
+# monitor, remapped, is the default source, and that monitor recorded in
+# 10 ms steps. As root the recorder and the
 # loops run as the system user vellacor-bench (made if missing), nice 0, no
 # real-time; otherwise as the current user. On a machine with more cores,
 # everything runs on cores 0 and 1.
@@ -47,13 +48,21 @@ stop_loops() {
   for p in "${loops[@]}"; do wait "$p" 2>/dev/null || true; done
   loops=()
 }
-trap 'stop_loops; stop_headless; rm -rf "$work"' EXIT
+keeper=''
+trap 'stop_loops; [ -n "$keeper" ] && kill "$keeper"; stop_headless; rm -rf "$work"' EXIT
 start_pulse "$work/pulse" $((rounds * 2 * 30 + 60))
 chmod 711 "$work/pulse" "$work/pulse/run" # anyone may connect to the socket
 pactl load-module module-null-sink sink_name=voice rate=48000 channels=1 >/dev/null
 pactl load-module module-sine sink=voice frequency=1000 >/dev/null
 pactl load-module module-remap-source master=voice.monitor source_name=mic >/dev/null
 pactl set-default-source mic
+# The null sink's monitor recorded in short steps holds the sink to them, as
+# a sound card's clock would: left alone, a null sink renders up to 2 s ahead
+# and the first block of a new recording waits for the end of its current one.
+parecord -d voice.monitor --latency-msec=10 --raw "$work/held.raw" &
+keeper=$!
+for _ in $(seq 50); do [ -s "$work/held.raw" ] && break; sleep 0.1; done
+sleep 2 # the block the sink was rendering when the keeper came
 launch=("${as_user[@]}" env -i "HOME=$user_home" "PATH=$PATH" "PULSE_SERVER=$PULSE_SERVER"
   "XDG_RUNTIME_DIR=$work/pulse/run" "QT_QPA_PLATFORM=offscreen")
 
