@@ -41,7 +41,7 @@ else
 fi
 "${as_user[@]}" test -x "$tool" || { echo "the recording account cannot run $tool: every folder above it needs o+x"; exit 1; }
 
-pulse_pid='' loops=()
+loops=()
 stop_loops() {
   local p
   for p in "${loops[@]}"; do kill "$p" 2>/dev/null || true; done

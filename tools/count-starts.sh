@@ -22,6 +22,7 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
 export SDL_AUDIODRIVER=pulseaudio
 unset QT_QPA_PLATFORM
 
+# shellcheck source=../tests/e2e/headless.sh
 . "$here/../tests/e2e/headless.sh"
 app=
 cleanup() {
