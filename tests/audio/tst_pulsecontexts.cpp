@@ -20,28 +20,61 @@ using audio::PulseOutput;
 
 namespace {
 
+// What a thread's rounds came to: those that went through, and where the
+// others stopped.
+struct Tally {
+    std::atomic<int> done{0};
+    std::atomic<int> noConnection{0};
+    std::atomic<int> noMicrophone{0};
+    std::atomic<int> noStream{0};
+    QByteArray failures() const {
+        return QStringLiteral("not connected %1, no microphone %2, no stream %3")
+            .arg(noConnection.load())
+            .arg(noMicrophone.load())
+            .arg(noStream.load())
+            .toUtf8();
+    }
+};
+
 // One thread's rounds: connect, open, a little sound or a started capture,
-// close, drop. Counts the rounds that went through.
-void outputRounds(int rounds, std::atomic<int>& done) {
+// close, drop.
+void outputRounds(int rounds, Tally& tally) {
     const std::vector<float> silence(2 * 441, 0.0f);
     for (int i = 0; i < rounds; ++i) {
         PulseOutput out;
-        if (!out.connect(5000) || !out.open({44100, 2})) continue;
+        if (!out.connect(5000)) {
+            ++tally.noConnection;
+            continue;
+        }
+        if (!out.open({44100, 2})) {
+            ++tally.noStream;
+            continue;
+        }
         out.write(silence.data(), 441);
         out.setPaused(false);
         out.close();
-        ++done;
+        ++tally.done;
     }
 }
 
-void captureRounds(int rounds, std::atomic<int>& done) {
+void captureRounds(int rounds, Tally& tally) {
     for (int i = 0; i < rounds; ++i) {
         PulseCapture capture;
-        if (!capture.connect(5000)) continue;
-        if (!capture.available() || capture.open([](const float*, std::size_t) {}) <= 0) continue;
+        if (!capture.connect(5000)) {
+            ++tally.noConnection;
+            continue;
+        }
+        if (!capture.available()) {
+            ++tally.noMicrophone;
+            continue;
+        }
+        if (capture.open([](const float*, std::size_t) {}) <= 0) {
+            ++tally.noStream;
+            continue;
+        }
         capture.start();
         capture.close();
-        ++done;
+        ++tally.done;
     }
 }
 
@@ -60,25 +93,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("outputs");
         QTest::addColumn<int>("captures");
         QTest::addColumn<int>("rounds");
-        QTest::newRow("outputs only") << 6 << 0 << 40;
-        QTest::newRow("captures only") << 0 << 6 << 40;
-        QTest::newRow("outputs and captures") << 4 << 4 << 40;
+        // At most four at once: the server's queue of connections it has not
+        // taken yet is short, and a busy server refuses the ones beyond it
+        // ("Connection refused" at once, seen with eight on a loaded machine).
+        QTest::newRow("outputs only") << 4 << 0 << 60;
+        QTest::newRow("captures only") << 0 << 4 << 60;
+        QTest::newRow("outputs and captures") << 2 << 2 << 60;
     }
     void setUpAndTornDownAtOnce() {
         QFETCH(int, outputs);
         QFETCH(int, captures);
         QFETCH(int, rounds);
-        std::atomic<int> outputsDone{0};
-        std::atomic<int> capturesDone{0};
+        Tally outputsTally;
+        Tally capturesTally;
         std::vector<std::thread> threads;
         for (int t = 0; t < outputs; ++t)
-            threads.emplace_back(outputRounds, rounds, std::ref(outputsDone));
+            threads.emplace_back(outputRounds, rounds, std::ref(outputsTally));
         for (int t = 0; t < captures; ++t)
-            threads.emplace_back(captureRounds, rounds, std::ref(capturesDone));
+            threads.emplace_back(captureRounds, rounds, std::ref(capturesTally));
         for (auto& t : threads)
             t.join();
-        QCOMPARE(outputsDone.load(), outputs * rounds);
-        QCOMPARE(capturesDone.load(), captures * rounds);
+        QVERIFY2(outputsTally.done == outputs * rounds, outputsTally.failures().constData());
+        QVERIFY2(capturesTally.done == captures * rounds, capturesTally.failures().constData());
     }
 };
 
