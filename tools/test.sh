@@ -7,25 +7,31 @@
 # engine's and the about box's tests under the thread sanitizer.
 #
 # Every stage runs even when one before it failed (a stage that needs a
-# failed build fails too); the failures are listed at the end, and the exit
+# failed build fails too); each stage's time and the failures are listed at the
+# end, and the exit
 # status is 1 when there was one.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
+# took SECONDS NAME: a line of the times printed at the end.
+took() { printf '%4d:%02d  %s' $(($1 / 60)) $(($1 % 60)) "$2"; }
 tools/install-deps.sh test || exit 1
+timings=("$(took "$SECONDS" "packages")")
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 export MESA_SHADER_CACHE_DISABLE=true
 
 failed=()
-# stage NAME COMMAND...: runs the command, notes NAME when it fails.
+# stage NAME COMMAND...: runs the command, notes NAME when it fails, and
+# its time.
 stage() {
-  local name=$1
+  local name=$1 start=$SECONDS
   shift
   echo "== $name"
   if ! "$@"; then
     echo "== $name: FAILED"
     failed+=("$name")
   fi
+  timings+=("$(took $((SECONDS - start)) "$name")")
 }
 
 stage "ci build" bash -c 'cmake --preset ci && cmake --build --preset ci'
@@ -49,6 +55,10 @@ stage "sanitizer build (thread)" bash -c 'cmake --preset tsan >/dev/null &&
   cmake --build --preset tsan --target vellacor_tests_threads vellacor_tests_audio \
     vellacor_tests_about'
 stage "tests under the thread sanitizer" ctest --preset tsan -L 'threads|audio|about' -LE e2e
+
+echo
+echo "Time by stage (minutes:seconds):"
+printf '  %s\n' "${timings[@]}" "$(took "$SECONDS" "in all")"
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo
