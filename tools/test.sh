@@ -7,9 +7,8 @@
 # engine's and the about box's tests under the thread sanitizer.
 #
 # Every stage runs even when one before it failed (a stage that needs a
-# failed build fails too); each stage's time and the failures are listed at the
-# end, and the exit
-# status is 1 when there was one.
+# failed build fails too); each stage's time and the failures are listed at
+# the end, and the exit status is 1 when there was one.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 # took SECONDS NAME: a line of the times printed at the end.
