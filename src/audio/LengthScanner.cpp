@@ -13,8 +13,7 @@ LengthScanner::~LengthScanner() {
 }
 
 void LengthScanner::reset() {
-    if (mh_) Mpg123Deleter{}(mh_);
-    mh_ = nullptr;
+    mh_.reset();
     source_.reset();
     samples_ = 0;
     finished_ = false;
@@ -36,9 +35,9 @@ bool LengthScanner::step(std::chrono::microseconds budget) {
     for (;;) {
         // Check the clock every few dozen frames: a frame takes about a microsecond.
         for (int i = 0; i < 64; ++i) {
-            const int r = mpg123_framebyframe_next(mh_);
+            const int r = mpg123_framebyframe_next(mh_.get());
             if (r == MPG123_OK || r == MPG123_NEW_FORMAT) {
-                samples_ += mpg123_spf(mh_);
+                samples_ += mpg123_spf(mh_.get());
                 continue;
             }
             finished_ = true;
@@ -54,7 +53,7 @@ void LengthScanner::shareIndex(Mp3Decoder& decoder) const {
     off_t* offsets = nullptr;
     off_t step = 0;
     size_t fill = 0;
-    if (mpg123_index(mh_, &offsets, &step, &fill) == MPG123_OK && fill > 0)
+    if (mpg123_index(mh_.get(), &offsets, &step, &fill) == MPG123_OK && fill > 0)
         mpg123_set_index(decoder.handle(), offsets, step, fill);
 }
 

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "audio/ByteSource.h"
+#include "audio/Mpg123Ptr.h"
 
 #include <QtGlobal>
 #include <chrono>
 #include <memory>
-
-struct mpg123_handle_struct;
 
 namespace audio {
 
@@ -38,7 +37,7 @@ public:
 
 private:
     std::unique_ptr<ByteSource> source_;
-    mpg123_handle_struct* mh_ = nullptr;
+    Mpg123Ptr mh_;
     qint64 samples_ = 0;
     bool finished_ = false;
     bool ok_ = false;

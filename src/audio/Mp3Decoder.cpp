@@ -20,8 +20,7 @@ Mp3Decoder::~Mp3Decoder() {
 }
 
 void Mp3Decoder::close() {
-    if (mh_) Mpg123Deleter{}(mh_);
-    mh_ = nullptr;
+    mh_.reset();
     source_.reset();
 }
 
@@ -33,20 +32,20 @@ ErrorCode Mp3Decoder::open(std::unique_ptr<ByteSource> source) {
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_getformat(mh_, &rate, &channels, &encoding) != MPG123_OK || rate <= 0) {
+    if (mpg123_getformat(mh_.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0) {
         const ErrorCode code = source_->failed() ? ReadError : NotMpegAudio;
         close();
         return code;
     }
     format_ = {static_cast<int>(rate), kChannels};
-    const off_t length = mpg123_length(mh_);
+    const off_t length = mpg123_length(mh_.get());
     length_ = length > 0 ? qint64(length) : 0;
     // A LAME/Info header gives the exact length (and the encoder delay); without
     // one libmpg123's length is a guess from the file size.
     long delay = -1;
     double unused = 0;
-    exact_ = mpg123_getstate(mh_, MPG123_ENC_DELAY, &delay, &unused) == MPG123_OK && delay >= 0 &&
-             length_ > 0;
+    exact_ = mpg123_getstate(mh_.get(), MPG123_ENC_DELAY, &delay, &unused) == MPG123_OK &&
+             delay >= 0 && length_ > 0;
     position_ = 0;
     idleReads_ = 0;
     return NoError;
@@ -61,7 +60,7 @@ Mp3Decoder::Status Mp3Decoder::read(float* out, std::size_t maxFrames, std::size
     frames = 0;
     if (!mh_) return Status::Error;
     size_t bytes = 0;
-    const int r = mpg123_read(mh_, out, maxFrames * kFrameBytes, &bytes);
+    const int r = mpg123_read(mh_.get(), out, maxFrames * kFrameBytes, &bytes);
     frames = bytes / kFrameBytes;
     position_ += static_cast<qint64>(frames);
     if (r == MPG123_DONE) return Status::Done;
@@ -69,7 +68,7 @@ Mp3Decoder::Status Mp3Decoder::read(float* out, std::size_t maxFrames, std::size
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        mpg123_getformat(mh_, &rate, &channels, &encoding);
+        mpg123_getformat(mh_.get(), &rate, &channels, &encoding);
         // A change of rate in mid-stream is garbage: end the stream there.
         if (rate != format_.rate) return Status::Error;
     } else if (r != MPG123_OK) {
@@ -81,7 +80,7 @@ Mp3Decoder::Status Mp3Decoder::read(float* out, std::size_t maxFrames, std::size
 
 bool Mp3Decoder::seek(qint64 sample) {
     if (!mh_) return false;
-    const off_t r = mpg123_seek(mh_, static_cast<off_t>(sample), SEEK_SET);
+    const off_t r = mpg123_seek(mh_.get(), static_cast<off_t>(sample), SEEK_SET);
     if (r < 0) return false;
     position_ = r;
     idleReads_ = 0;

@@ -6,12 +6,11 @@
 #include "audio/AudioOutput.h"
 #include "audio/ByteSource.h"
 #include "audio/ErrorCodes.h"
+#include "audio/Mpg123Ptr.h"
 
 #include <QtGlobal>
 #include <cstddef>
 #include <memory>
-
-struct mpg123_handle_struct;
 
 namespace audio {
 
@@ -47,13 +46,13 @@ public:
 
     // A second reader of the same input, for the length scan.
     std::unique_ptr<ByteSource> cloneSource() const;
-    mpg123_handle_struct* handle() const { return mh_; }
+    mpg123_handle_struct* handle() const { return mh_.get(); }
 
 private:
     void close();
 
     std::unique_ptr<ByteSource> source_;
-    mpg123_handle_struct* mh_ = nullptr;
+    Mpg123Ptr mh_;
     OutputFormat format_;
     qint64 length_ = 0;
     qint64 position_ = 0;

@@ -19,7 +19,7 @@ off_t seekCallback(void* handle, off_t offset, int whence) {
 
 } // namespace
 
-mpg123_handle* newMpg123Handle(ByteSource* source) {
+Mpg123Ptr newMpg123Handle(ByteSource* source) {
     int err = MPG123_OK;
     mpg123_handle* mh = mpg123_new(nullptr, &err);
     if (!mh) return nullptr;
@@ -40,7 +40,7 @@ mpg123_handle* newMpg123Handle(ByteSource* source) {
         mpg123_delete(mh);
         return nullptr;
     }
-    return mh;
+    return Mpg123Ptr(mh);
 }
 
 void Mpg123Deleter::operator()(mpg123_handle* mh) const {

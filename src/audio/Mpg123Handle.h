@@ -4,6 +4,7 @@
 #pragma once
 
 #include "audio/ByteSource.h"
+#include "audio/Mpg123Ptr.h"
 
 #include <mpg123.h>
 
@@ -14,10 +15,6 @@ namespace audio {
 // sample-accurate seeks) and reading `source` through our callbacks, so that
 // read errors are seen. Null when libmpg123 cannot make one. The source must
 // outlive the handle.
-mpg123_handle* newMpg123Handle(ByteSource* source);
-
-struct Mpg123Deleter {
-    void operator()(mpg123_handle* mh) const;
-};
+Mpg123Ptr newMpg123Handle(ByteSource* source);
 
 } // namespace audio

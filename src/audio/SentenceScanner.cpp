@@ -25,7 +25,7 @@ long downSampleFor(long rate) {
 
 // The stream's rate, from its first frame, or 0.
 long probeRate(ByteSource* source) {
-    std::unique_ptr<mpg123_handle, Mpg123Deleter> mh(newMpg123Handle(source));
+    const Mpg123Ptr mh = newMpg123Handle(source);
     long rate = 0;
     int channels = 0;
     int encoding = 0;
@@ -51,10 +51,8 @@ SentenceScanner::~SentenceScanner() {
 }
 
 void SentenceScanner::reset() {
-    if (mh_) Mpg123Deleter{}(mh_);
-    if (index_) Mpg123Deleter{}(index_);
-    mh_ = nullptr;
-    index_ = nullptr;
+    mh_.reset();
+    index_.reset();
     indexSource_.reset();
     source_.reset();
     gate_.reset();
@@ -95,17 +93,13 @@ bool SentenceScanner::start(std::unique_ptr<ByteSource> source) {
 }
 
 bool SentenceScanner::openDecoder() {
-    if (mh_) Mpg123Deleter{}(mh_);
-    mh_ = nullptr;
+    mh_.reset();
     if (source_->seek(0, SEEK_SET) != 0) return false;
     const long rate = probeRate(source_.get());
     shift_ = downSampleFor(rate);
     if (rate <= 0 || source_->seek(0, SEEK_SET) != 0) return false;
     mh_ = newMpg123Handle(source_.get());
-    if (mh_ && !setUpForLevels(mh_, rate, shift_)) {
-        Mpg123Deleter{}(mh_);
-        mh_ = nullptr;
-    }
+    if (mh_ && !setUpForLevels(mh_.get(), rate, shift_)) mh_.reset();
     return mh_ != nullptr;
 }
 
@@ -128,10 +122,9 @@ bool SentenceScanner::step(std::chrono::microseconds budget) {
 
 bool SentenceScanner::indexSome() {
     // A new format comes with the stream's first frame, read like any other.
-    const int r = mpg123_framebyframe_next(index_);
+    const int r = mpg123_framebyframe_next(index_.get());
     if (r == MPG123_DONE && !indexSource_->failed()) {
-        Mpg123Deleter{}(index_);
-        index_ = nullptr;
+        index_.reset();
         indexSource_.reset();
         runs_ = planScan(frames_);
         if (runs_.empty()) return fallBack();
@@ -143,7 +136,7 @@ bool SentenceScanner::indexSome() {
     size_t bytes = 0;
     SideInfo info;
     if ((r != MPG123_OK && r != MPG123_NEW_FORMAT) ||
-        mpg123_framedata(index_, &header, &body, &bytes) != MPG123_OK ||
+        mpg123_framedata(index_.get(), &header, &body, &bytes) != MPG123_OK ||
         !parseSideInfo(std::uint32_t(header), body, bytes, &info))
         return fallBack();
     frames_.push_back(summarise(info));
@@ -156,10 +149,10 @@ bool SentenceScanner::decodeSome() {
     if (nextFrame_ < run.first && run.first - nextFrame_ > run.primer) {
         // Skip the loud frames: the decoder starts `primer` frames early and
         // drops what they give, and tells where the run starts.
-        if (!gate_ || mpg123_param(mh_, MPG123_PREFRAMES, run.primer, 0) != MPG123_OK ||
-            mpg123_seek_frame(mh_, run.first, SEEK_SET) != run.first)
+        if (!gate_ || mpg123_param(mh_.get(), MPG123_PREFRAMES, run.primer, 0) != MPG123_OK ||
+            mpg123_seek_frame(mh_.get(), run.first, SEEK_SET) != run.first)
             return fallBack();
-        const qint64 at = qint64(mpg123_tell(mh_));
+        const qint64 at = qint64(mpg123_tell(mh_.get()));
         if (at < gate_->samplesFed()) return fallBack();
         gate_->addLoud(at - gate_->samplesFed());
         nextFrame_ = run.first;
@@ -168,12 +161,12 @@ bool SentenceScanner::decodeSome() {
     off_t num = 0;
     unsigned char* audio = nullptr;
     size_t bytes = 0;
-    const int r = mpg123_decode_frame(mh_, &num, &audio, &bytes);
+    const int r = mpg123_decode_frame(mh_.get(), &num, &audio, &bytes);
     if (r == MPG123_NEW_FORMAT) {
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        mpg123_getformat(mh_, &rate, &channels, &encoding);
+        mpg123_getformat(mh_.get(), &rate, &channels, &encoding);
         return takeFormat(rate, channels, encoding) || fallBack();
     }
     if (source_->failed()) {
@@ -204,8 +197,7 @@ bool SentenceScanner::decodeSome() {
 }
 
 bool SentenceScanner::fallBack() {
-    if (index_) Mpg123Deleter{}(index_);
-    index_ = nullptr;
+    index_.reset();
     indexSource_.reset();
     frames_.clear();
     runs_.clear();
@@ -225,7 +217,7 @@ bool SentenceScanner::fallBack() {
 bool SentenceScanner::takeFormat(long rate, int channels, int encoding) {
     long spf = 0;
     mpg123_frameinfo info{};
-    if (mpg123_info(mh_, &info) == MPG123_OK) spf = info.rate;
+    if (mpg123_info(mh_.get(), &info) == MPG123_OK) spf = info.rate;
     // A second format inside one stream: its levels cannot go on.
     if (gate_ || rate <= 0 || channels != 1 || encoding != MPG123_ENC_FLOAT_32 || spf <= 0)
         return false;
@@ -243,12 +235,12 @@ bool SentenceScanner::readSome() {
     size_t bytes = 0;
     // mpg123_read, not mpg123_decode_frame: it drops the encoder's delay and
     // padding, so that the points fall where the player's decoder counts.
-    const int r = mpg123_read(mh_, buffer, sizeof buffer, &bytes);
+    const int r = mpg123_read(mh_.get(), buffer, sizeof buffer, &bytes);
     if (r == MPG123_NEW_FORMAT) {
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        mpg123_getformat(mh_, &rate, &channels, &encoding);
+        mpg123_getformat(mh_.get(), &rate, &channels, &encoding);
         if (!takeFormat(rate, channels, encoding)) {
             finish(false);
             return false;
@@ -264,8 +256,7 @@ bool SentenceScanner::readSome() {
 
 void SentenceScanner::finish(bool ok) {
     finished_ = true;
-    if (index_) Mpg123Deleter{}(index_);
-    index_ = nullptr;
+    index_.reset();
     indexSource_.reset();
     if (!ok || !gate_) {
         points_.clear();

@@ -4,14 +4,13 @@
 #pragma once
 
 #include "audio/ByteSource.h"
+#include "audio/Mpg123Ptr.h"
 #include "audio/ScanPlan.h"
 
 #include <QtGlobal>
 #include <chrono>
 #include <memory>
 #include <vector>
-
-struct mpg123_handle_struct;
 
 namespace sentences {
 class SentenceGate;
@@ -73,8 +72,8 @@ private:
 
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<ByteSource> indexSource_;
-    mpg123_handle_struct* mh_ = nullptr;
-    mpg123_handle_struct* index_ = nullptr;
+    Mpg123Ptr mh_;
+    Mpg123Ptr index_;
     std::unique_ptr<sentences::SentenceGate> gate_;
     std::vector<FrameSummary> frames_;
     std::vector<DecodeRun> runs_;
