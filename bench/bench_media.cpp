@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         }
         start = std::chrono::steady_clock::now();
         int reports = 0;
-        atelier::AlignControl control;
+        atelier::TaskControl control;
         control.progress = [&](double) { ++reports; };
         const Analysis a = decodeForAnalysis(path, control);
         const double analysisSeconds = seconds(start);

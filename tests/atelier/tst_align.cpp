@@ -65,8 +65,7 @@ SyntheticLesson lesson(int lines, double shortest, double longest, unsigned seed
     return l;
 }
 
-Alignment align(const SyntheticLesson& l, const QString& text,
-                const atelier::AlignControl& c = {}) {
+Alignment align(const SyntheticLesson& l, const QString& text, const atelier::TaskControl& c = {}) {
     return atelier::alignLines(l.samples(), l.rate(), text, c);
 }
 
@@ -607,7 +606,7 @@ private Q_SLOTS:
 
         // Cancelled while the voice is matched.
         std::atomic<bool> stop{false};
-        atelier::AlignControl control;
+        atelier::TaskControl control;
         control.cancel = &stop;
         control.progress = [&stop](double share) {
             if (share > 0.8) stop = true;
@@ -675,7 +674,7 @@ private Q_SLOTS:
     void progressAndCancel() {
         const SyntheticLesson l = lesson(40, 0.1, 1.0, 13, 3.0, -40.0);
         std::vector<double> seen;
-        atelier::AlignControl control;
+        atelier::TaskControl control;
         control.progress = [&seen](double share) { seen.push_back(share); };
         QVERIFY(align(l, l.text(), control).ok());
         QVERIFY(seen.size() > 10);

@@ -54,7 +54,7 @@ Alignment tooManyLines(int lines, int room) {
 
 // Measures the recording; an error when it cannot be used.
 std::optional<Alignment> measure(VoiceEnvelope& envelope, std::span<const float> samples, int rate,
-                                 const AlignControl& control, double share) {
+                                 const TaskControl& control, double share) {
     if (!envelope.measure(samples, rate, control, {0.0, share})) return cancelled();
     if (!envelope.hasSpeech()) return noSpeech();
     return std::nullopt;
@@ -132,12 +132,12 @@ qint64 toSamples(const VoiceEnvelope& envelope, int frame, qint64 count) {
 } // namespace
 
 Alignment alignLines(std::span<const float> samples, int rate, const QString& text,
-                     const AlignControl& control) {
+                     const TaskControl& control) {
     return alignLines(samples, rate, text, control, espeakSpeaker());
 }
 
 Alignment alignLines(std::span<const float> samples, int rate, const QString& text,
-                     const AlignControl& control, LineSpeaker* speaker) {
+                     const TaskControl& control, LineSpeaker* speaker) {
     const std::vector<LessonLine> lines = parseLesson(text);
     if (lines.empty())
         return failure(Alignment::Error::EmptyText,
@@ -211,7 +211,7 @@ Alignment alignLines(std::span<const float> samples, int rate, const QString& te
     return result;
 }
 
-Alignment splitAtPauses(std::span<const float> samples, int rate, const AlignControl& control) {
+Alignment splitAtPauses(std::span<const float> samples, int rate, const TaskControl& control) {
     VoiceEnvelope envelope;
     if (auto error = measure(envelope, samples, rate, control, 0.8)) return *error;
 

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "atelier/align/AlignControl.h"
 #include "atelier/align/LineSpeaker.h"
+#include "atelier/task/TaskControl.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -54,12 +54,12 @@ struct Alignment {
 // lines; call it from a worker thread (it takes a second one of its own
 // while it listens to the voice).
 Alignment alignLines(std::span<const float> samples, int rate, const QString& text,
-                     const AlignControl& control = {});
+                     const TaskControl& control = {});
 Alignment alignLines(std::span<const float> samples, int rate, const QString& text,
-                     const AlignControl& control, LineSpeaker* speaker);
+                     const TaskControl& control, LineSpeaker* speaker);
 
 // Without a text: the sentences the pauses make (as the station finds them),
 // after any music at the opening, labelled "Phrase 1", "Phrase 2"...
-Alignment splitAtPauses(std::span<const float> samples, int rate, const AlignControl& control = {});
+Alignment splitAtPauses(std::span<const float> samples, int rate, const TaskControl& control = {});
 
 } // namespace atelier

@@ -32,7 +32,7 @@ double pauseWorth(double ms, const MatchSettings& s) {
 }
 
 MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>& pauses,
-                        const std::vector<MatchPart>& parts, const AlignControl& control,
+                        const std::vector<MatchPart>& parts, const TaskControl& control,
                         std::pair<double, double> share, const MatchSettings& s,
                         const MatchGuide* guide) {
     using After = LinePart::After;

@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "atelier/align/AlignControl.h"
 #include "atelier/align/LessonText.h"
 #include "atelier/align/VoiceEnvelope.h"
+#include "atelier/task/TaskControl.h"
 
 #include <QtGlobal>
 #include <vector>
@@ -96,7 +96,7 @@ struct MatchGuide {
 // With a guide, each line starts within its range of pauses, and starting
 // after a pause there is worth its bonus (what the voice says there).
 MatchResult matchPauses(const VoiceEnvelope& envelope, const std::vector<Pause>& pauses,
-                        const std::vector<MatchPart>& parts, const AlignControl& control,
+                        const std::vector<MatchPart>& parts, const TaskControl& control,
                         std::pair<double, double> share, const MatchSettings& settings = {},
                         const MatchGuide* guide = nullptr);
 

@@ -26,7 +26,7 @@ float percentile(std::vector<float> values, double p) {
 
 } // namespace
 
-bool VoiceEnvelope::measure(std::span<const float> samples, int rate, const AlignControl& control,
+bool VoiceEnvelope::measure(std::span<const float> samples, int rate, const TaskControl& control,
                             std::pair<double, double> share) {
     *this = VoiceEnvelope();
     if (rate <= 0 || samples.empty()) return !control.cancelled();

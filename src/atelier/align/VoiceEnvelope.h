@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "atelier/align/AlignControl.h"
+#include "atelier/task/TaskControl.h"
 
 #include <QtGlobal>
 #include <span>
@@ -35,7 +35,7 @@ public:
 
     // Reads the samples (mono). False when cancelled. Reports progress from
     // `share.first` to `share.second`.
-    bool measure(std::span<const float> samples, int rate, const AlignControl& control,
+    bool measure(std::span<const float> samples, int rate, const TaskControl& control,
                  std::pair<double, double> share = {0.0, 1.0});
 
     int frameLength() const { return frameLength_; }

@@ -196,7 +196,7 @@ Weighed weigh(std::size_t from, std::size_t to, const std::vector<Said>& said,
 VoiceVerdict hearVoice(std::span<const float> samples, int rate, const VoiceEnvelope& envelope,
                        const std::vector<Pause>& pauses, const std::vector<LessonLine>& lines,
                        const std::vector<int>& starts, LineSpeaker& speaker,
-                       const AlignControl& control, std::pair<double, double> s, MatchGuide& guide,
+                       const TaskControl& control, std::pair<double, double> s, MatchGuide& guide,
                        const VoiceMatchSettings& vs) {
     const std::size_t n = lines.size();
     const double half = (s.second - s.first) / 2;

@@ -3,11 +3,11 @@
 
 #pragma once
 
-#include "atelier/align/AlignControl.h"
 #include "atelier/align/LessonText.h"
 #include "atelier/align/LineSpeaker.h"
 #include "atelier/align/PauseMatcher.h"
 #include "atelier/align/VoiceEnvelope.h"
+#include "atelier/task/TaskControl.h"
 
 #include <QtGlobal>
 #include <span>
@@ -52,7 +52,7 @@ enum class VoiceVerdict { Heard, Unheard, Cancelled };
 VoiceVerdict hearVoice(std::span<const float> samples, int rate, const VoiceEnvelope& envelope,
                        const std::vector<Pause>& pauses, const std::vector<LessonLine>& lines,
                        const std::vector<int>& starts, LineSpeaker& speaker,
-                       const AlignControl& control, std::pair<double, double> share,
+                       const TaskControl& control, std::pair<double, double> share,
                        MatchGuide& guide, const VoiceMatchSettings& settings = {});
 
 } // namespace atelier

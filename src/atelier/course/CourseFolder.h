@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "atelier/align/AlignControl.h"
 #include "atelier/course/Course.h"
 #include "atelier/media/AudioFile.h"
+#include "atelier/task/TaskControl.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +29,7 @@ struct ExportResult {
 // not encoded again. Lesson folders get their names here: each lesson's
 // `folder` and `source` are updated in `course`.
 ExportResult exportCourse(Course& course, const QString& folder, const media::Mp3Choice& mp3,
-                          const AlignControl& control = {});
+                          const TaskControl& control = {});
 
 struct OpenResult {
     QString error; // in French; empty when the folder was read

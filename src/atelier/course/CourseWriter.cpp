@@ -50,7 +50,7 @@ pages::PageContent pageContent(const QString& path) {
 class Writer {
 public:
     Writer(Course& course, const QString& base, const media::Mp3Choice& mp3,
-           const AlignControl& control)
+           const TaskControl& control)
         : course_(course), base_(base), mp3_(mp3), control_(control) {}
 
     ExportResult run() {
@@ -283,7 +283,7 @@ private:
         } else {
             const double from = done_ / total_;
             const double share = (weight(lesson) - 1.0) / total_;
-            AlignControl control;
+            TaskControl control;
             control.cancel = control_.cancel;
             control.progress = [&](double part) { control_.report(from + part * share); };
             const QString error = media::convertToMp3(source, target, mp3_, control);
@@ -347,7 +347,7 @@ private:
     Course& course_;
     const QString base_;
     const media::Mp3Choice mp3_;
-    const AlignControl& control_;
+    const TaskControl& control_;
     ExportResult result_;
     QStringList current_; // by lesson: its folder in this course now; empty: none
     QStringList planned_; // by lesson: the folder it gets
@@ -359,7 +359,7 @@ private:
 } // namespace
 
 ExportResult exportCourse(Course& course, const QString& folder, const media::Mp3Choice& mp3,
-                          const AlignControl& control) {
+                          const TaskControl& control) {
     if (folder.trimmed().isEmpty())
         return {QStringLiteral("Aucun dossier n'est choisi."), {}, {}, {}};
     const QString base = QDir::cleanPath(QDir(folder).absolutePath());

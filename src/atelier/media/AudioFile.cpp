@@ -29,7 +29,7 @@ AudioInfo probe(const QString& path) {
     return info;
 }
 
-Analysis decodeForAnalysis(const QString& path, const AlignControl& control) {
+Analysis decodeForAnalysis(const QString& path, const TaskControl& control) {
     Analysis result;
     AudioInfo info;
     const std::unique_ptr<SourceReader> reader = SourceReader::open(path, info);

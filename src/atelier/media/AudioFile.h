@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "atelier/align/AlignControl.h"
+#include "atelier/task/TaskControl.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,7 +53,7 @@ struct Analysis {
     bool cancelled = false;
     bool ok() const { return error.isEmpty() && !cancelled; }
 };
-Analysis decodeForAnalysis(const QString& path, const AlignControl& control = {});
+Analysis decodeForAnalysis(const QString& path, const TaskControl& control = {});
 
 // How a recording becomes the course's MP3.
 struct Mp3Choice {
@@ -69,6 +69,6 @@ const std::vector<int>& offeredBitrates();
 // done, so a failure or a cancel leaves nothing half-written. Returns the
 // error in French, empty on success.
 QString convertToMp3(const QString& path, const QString& target, const Mp3Choice& choice,
-                     const AlignControl& control = {});
+                     const TaskControl& control = {});
 
 } // namespace atelier::media

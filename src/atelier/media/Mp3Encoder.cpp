@@ -95,7 +95,7 @@ QByteArray Mp3Encoder::infoFrame() const {
 }
 
 QString convertToMp3(const QString& path, const QString& target, const Mp3Choice& choice,
-                     const AlignControl& control) {
+                     const TaskControl& control) {
     AudioInfo info;
     const std::unique_ptr<SourceReader> reader = SourceReader::open(path, info);
     if (!reader) return info.error;

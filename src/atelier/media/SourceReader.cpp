@@ -346,8 +346,7 @@ std::unique_ptr<SourceReader> SourceReader::open(const QString& path, AudioInfo&
     return reader;
 }
 
-QString SourceReader::decode(int rate, int channels, const AlignControl& control,
-                             const Sink& sink) {
+QString SourceReader::decode(int rate, int channels, const TaskControl& control, const Sink& sink) {
     Impl& d = *d_;
     cancelled_ = false;
     std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());

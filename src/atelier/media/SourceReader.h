@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "atelier/align/AlignControl.h"
 #include "atelier/media/AudioFile.h"
+#include "atelier/task/TaskControl.h"
 
 #include <QString>
 #include <functional>
@@ -36,7 +36,7 @@ public:
     // when the source's rate differs. Progress goes from 0 to 1 through
     // `control`. Returns the error (French, the sink's or a damaged source's);
     // empty when done or cancelled (see cancelled()).
-    QString decode(int rate, int channels, const AlignControl& control, const Sink& sink);
+    QString decode(int rate, int channels, const TaskControl& control, const Sink& sink);
     bool cancelled() const { return cancelled_; }
 
     struct Impl;

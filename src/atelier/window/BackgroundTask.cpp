@@ -25,7 +25,7 @@ bool BackgroundTask::start(Work work, std::function<void()> done) {
     shown_ = -1;
     done_ = std::move(done);
     thread_ = std::thread([this, w = std::move(work)] {
-        AlignControl control;
+        TaskControl control;
         control.cancel = &cancel_;
         control.progress = [this](double share) { share_.store(std::clamp(share, 0.0, 1.0)); };
         w(control);
@@ -56,8 +56,8 @@ void BackgroundTask::poll() {
     if (done) done();
 }
 
-AlignControl partOf(const AlignControl& whole, double from, double to) {
-    AlignControl part;
+TaskControl partOf(const TaskControl& whole, double from, double to) {
+    TaskControl part;
     part.cancel = whole.cancel;
     if (whole.progress)
         part.progress = [p = whole.progress, from, to](double s) { p(from + (to - from) * s); };

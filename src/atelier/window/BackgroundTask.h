@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "atelier/align/AlignControl.h"
+#include "atelier/task/TaskControl.h"
 
 #include <QObject>
 #include <QTimer>
@@ -17,12 +17,12 @@ namespace atelier::window {
 // One long piece of work at a time (reading a recording, aligning, exporting)
 // on a worker thread, followed from the UI thread: its progress and its end
 // are picked up by a timer there, so the UI thread never waits for it and
-// nothing of the worker's reaches a widget. The work gets an AlignControl
+// nothing of the worker's reaches a widget. The work gets an TaskControl
 // whose cancel flag Annuler sets. Destroying the task cancels and joins it.
 class BackgroundTask : public QObject {
     Q_OBJECT
 public:
-    using Work = std::function<void(const AlignControl& control)>;
+    using Work = std::function<void(const TaskControl& control)>;
 
     explicit BackgroundTask(QObject* parent = nullptr);
     ~BackgroundTask() override;
@@ -54,6 +54,6 @@ private:
 
 // A control for a part of a piece of work: its progress shown as the share
 // from `from` to `to` of the whole, the same cancel flag.
-AlignControl partOf(const AlignControl& whole, double from, double to);
+TaskControl partOf(const TaskControl& whole, double from, double to);
 
 } // namespace atelier::window

@@ -21,7 +21,7 @@ std::vector<CueLine> cueLinesOf(const Alignment& alignment) {
 }
 
 ReadingResult readAndTime(const QString& path, std::shared_ptr<const Recording> known,
-                          const QString& text, Timing timing, const AlignControl& control,
+                          const QString& text, Timing timing, const TaskControl& control,
                           const Decoder& decoder) {
     ReadingResult r;
     r.recording = std::move(known);
@@ -32,7 +32,7 @@ ReadingResult readAndTime(const QString& path, std::shared_ptr<const Recording> 
             return r;
         }
         r.tagTitle = info.title.trimmed();
-        const AlignControl reading = partOf(control, 0.0, 0.6);
+        const TaskControl reading = partOf(control, 0.0, 0.6);
         media::Analysis a =
             decoder ? decoder(path, reading) : media::decodeForAnalysis(path, reading);
         if (a.cancelled || control.cancelled()) {
@@ -51,7 +51,7 @@ ReadingResult readAndTime(const QString& path, std::shared_ptr<const Recording> 
         r.recording = std::move(rec);
     }
     if (timing == Timing::Keep) return r;
-    const AlignControl aligning = partOf(control, 0.6, 1.0);
+    const TaskControl aligning = partOf(control, 0.6, 1.0);
     const std::vector<float>& s = *r.recording->samples;
     const Alignment al = text.trimmed().isEmpty()
                              ? splitAtPauses(s, r.recording->rate, aligning)
@@ -70,7 +70,7 @@ ReadingResult readAndTime(const QString& path, std::shared_ptr<const Recording> 
 }
 
 ExportOutcome exportAndCheck(Course course, const QString& folder, const media::Mp3Choice& mp3,
-                             const AlignControl& control) {
+                             const TaskControl& control) {
     ExportOutcome out;
     const ExportResult written = exportCourse(course, folder, mp3, partOf(control, 0.0, 0.9));
     out.course = std::move(course);

@@ -19,7 +19,7 @@ namespace atelier::window {
 
 // How a recording is read: the media library's decoder unless replaced
 // (tests slow it down or make it fail).
-using Decoder = std::function<media::Analysis(const QString& path, const AlignControl&)>;
+using Decoder = std::function<media::Analysis(const QString& path, const TaskControl&)>;
 
 struct ReadingResult {
     QString error;   // the recording refused, in French
@@ -39,7 +39,7 @@ enum class Timing {
 // Reads `path` (unless `known` is already its recording) and times `text` to
 // it. Progress: reading to 60 %, the timing after.
 ReadingResult readAndTime(const QString& path, std::shared_ptr<const Recording> known,
-                          const QString& text, Timing timing, const AlignControl& control,
+                          const QString& text, Timing timing, const TaskControl& control,
                           const Decoder& decoder = {});
 
 // The aligner's lines as the course holds them, in milliseconds.
@@ -56,6 +56,6 @@ struct ExportOutcome {
 
 // Writes the course then checks the folder as the station will read it.
 ExportOutcome exportAndCheck(Course course, const QString& folder, const media::Mp3Choice& mp3,
-                             const AlignControl& control);
+                             const TaskControl& control);
 
 } // namespace atelier::window

@@ -104,7 +104,7 @@ void AtelierWindow::runNext() {
     task_->start(
         [result, path = item->lesson.source, known = item->recording, text = item->lesson.text,
          how = timing ? Timing::Lines : Timing::Keep, decoder = options_.decoder](
-            const AlignControl& c) { *result = readAndTime(path, known, text, how, c, decoder); },
+            const TaskControl& c) { *result = readAndTime(path, known, text, how, c, decoder); },
         [this, id, result] { readingDone(id, *result); });
 }
 
@@ -172,7 +172,7 @@ void AtelierWindow::openCourseFolder(const QString& folder) {
     auto result = std::make_shared<OpenResult>();
     bar_->setWork(QStringLiteral("Ouverture du cours…"));
     setBusy(true);
-    task_->start([result, folder](const AlignControl&) { *result = openCourse(folder); },
+    task_->start([result, folder](const TaskControl&) { *result = openCourse(folder); },
                  [this, result, folder] {
                      if (!result->ok()) return bar_->warn(result->error);
                      draft_.clear();
@@ -202,7 +202,7 @@ void AtelierWindow::exportTo(const QString& folder) {
     bar_->setWork(QStringLiteral("Export du cours…"));
     setBusy(true);
     task_->start(
-        [result, course = std::move(course), folder, mp3 = course_->mp3()](const AlignControl& c) {
+        [result, course = std::move(course), folder, mp3 = course_->mp3()](const TaskControl& c) {
             *result = exportAndCheck(course, folder, mp3, c);
         },
         [this, result, ids, print, folder] {

@@ -472,7 +472,7 @@ private Q_SLOTS:
         course.lessons[0].source = scratch.path() + QStringLiteral("/tone.wav");
         QVERIFY(writeWav(course.lessons[0].source, 1.5));
         std::vector<double> shares;
-        atelier::AlignControl control;
+        atelier::TaskControl control;
         control.progress = [&](double s) { shares.push_back(s); };
         atelier::ExportResult result = atelier::exportCourse(course, dir.path(), kMp3, control);
         QVERIFY2(result.ok(), qPrintable(result.error));
@@ -559,7 +559,7 @@ private Q_SLOTS:
         Course course;
         course.lessons.push_back(lesson(QStringLiteral("One"), 1));
         std::atomic<bool> cancel{true};
-        atelier::AlignControl control;
+        atelier::TaskControl control;
         control.cancel = &cancel;
         const atelier::ExportResult result =
             atelier::exportCourse(course, dir.path(), kMp3, control);

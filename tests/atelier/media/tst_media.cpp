@@ -22,8 +22,8 @@ constexpr qint64 kToneMs = 1500;
 // Progress as the window sees it: every report kept.
 struct Progress {
     std::vector<double> shares;
-    atelier::AlignControl control() {
-        atelier::AlignControl c;
+    atelier::TaskControl control() {
+        atelier::TaskControl c;
         c.progress = [this](double share) { shares.push_back(share); };
         return c;
     }
@@ -433,7 +433,7 @@ void TestMedia::cancel() {
     const QString source = work_.filePath(QStringLiteral("long.wav"));
     std::atomic<bool> stop{false};
     std::vector<double> shares;
-    atelier::AlignControl control;
+    atelier::TaskControl control;
     control.cancel = &stop;
     control.progress = [&](double share) {
         shares.push_back(share);

@@ -240,7 +240,7 @@ void TestWindow::readingRunsOffTheUiThreadAndCancels() {
     auto started = std::make_shared<std::atomic<bool>>(false);
     // A decoder that takes as long as it is let: it reports progress until
     // cancelled.
-    Workshop w([worker, started](const QString&, const atelier::AlignControl& c) {
+    Workshop w([worker, started](const QString&, const atelier::TaskControl& c) {
         worker->store(QThread::currentThread());
         started->store(true);
         for (int i = 0; i < 30000 && !c.cancelled(); ++i) {
