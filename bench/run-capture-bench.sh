@@ -27,25 +27,11 @@ done
 umask 022
 work=$(mktemp -d "$dir/capture.XXXX")
 chmod 711 "$work"
-as_user=() runner=$(id -un)
-if [ "$(id -u)" -eq 0 ]; then
-  id -u vellacor-bench >/dev/null 2>&1 || useradd --system --create-home --shell /bin/bash vellacor-bench
-  as_user=(setpriv --reuid=vellacor-bench --regid="$(id -g vellacor-bench)" --init-groups)
-  user_home=$(getent passwd vellacor-bench | cut -d: -f6) runner=vellacor-bench
-else
-  user_home=$HOME
-fi
-"${as_user[@]}" test -x "$tool" || { echo "the recording account cannot run $tool: every folder above it needs o+x"; exit 1; }
-
 # shellcheck source=../tests/e2e/headless.sh
 . "$here/../tests/e2e/headless.sh"
-pulse_pid='' loops=()
-stop_loops() {
-  local p
-  for p in "${loops[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${loops[@]}"; do wait "$p" 2>/dev/null || true; done
-  loops=()
-}
+bench_account
+"${as_user[@]}" test -x "$tool" || { echo "the recording account cannot run $tool: every folder above it needs o+x"; exit 1; }
+loops=()
 trap 'stop_loops; stop_headless; rm -rf "$work"' EXIT
 start_pulse "$work/pulse" $((rounds * 2 * (seconds + 30) + 60))
 chmod 711 "$work/pulse" "$work/pulse/run" # anyone may connect to the socket
@@ -61,10 +47,7 @@ for round in $(seq "$rounds"); do
   order=(pulse sdl)
   [ $((round % 2)) -eq 0 ] && order=(sdl pulse)
   for capture in "${order[@]}"; do
-    for _ in $(seq "$loop_count"); do
-      "${launch[@]}" bash -c 'while :; do :; done' </dev/null &
-      loops+=($!)
-    done
+    start_loops "$loop_count" "${launch[@]}"
     sleep 1
     env=()
     [ "$capture" = sdl ] && env=(VELLACOR_TEST_CAPTURE=sdl SDL_AUDIODRIVER=pulseaudio)

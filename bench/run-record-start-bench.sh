@@ -31,23 +31,9 @@ done
 umask 022
 work=$(mktemp -d "$dir/record-start.XXXX")
 chmod 711 "$work"
-as_user=() runner=$(id -un)
-if [ "$(id -u)" -eq 0 ]; then
-  id -u vellacor-bench >/dev/null 2>&1 || useradd --system --create-home --shell /bin/bash vellacor-bench
-  as_user=(setpriv --reuid=vellacor-bench --regid="$(id -g vellacor-bench)" --init-groups)
-  user_home=$(getent passwd vellacor-bench | cut -d: -f6) runner=vellacor-bench
-else
-  user_home=$HOME
-fi
+bench_account
 "${as_user[@]}" test -x "$tool" || { echo "the recording account cannot run $tool: every folder above it needs o+x"; exit 1; }
-
 loops=()
-stop_loops() {
-  local p
-  for p in "${loops[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${loops[@]}"; do wait "$p" 2>/dev/null || true; done
-  loops=()
-}
 keeper=''
 trap 'stop_loops; [ -n "$keeper" ] && kill "$keeper"; stop_headless; rm -rf "$work"' EXIT
 start_pulse "$work/pulse" $((rounds * 2 * 30 + 60))
@@ -71,10 +57,7 @@ results="$dir/record-start-results.txt"
 echo "$rounds rounds idle and beside $loop_count busy loops, on $(nproc) cores, as $runner"
 for load in idle loops; do
   if [ "$load" = loops ]; then
-    for _ in $(seq "$loop_count"); do
-      "${launch[@]}" bash -c 'while :; do :; done' </dev/null &
-      loops+=($!)
-    done
+    start_loops "$loop_count" "${launch[@]}"
     sleep 1
   fi
   for round in $(seq "$rounds"); do

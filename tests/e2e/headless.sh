@@ -13,6 +13,38 @@ on_two_cores() {
   fi
 }
 
+# bench_account: the account that runs what a benchmark measures and its
+# loads. As root, the system user vellacor-bench (made if missing), nice 0,
+# no real-time, as a pupil's account; otherwise the current user. Sets
+# as_user (the command prefix that runs as it, empty for the current user),
+# user_home and runner (its name).
+bench_account() {
+  as_user=() runner=$(id -un) user_home=$HOME
+  [ "$(id -u)" -eq 0 ] || return 0
+  id -u vellacor-bench >/dev/null 2>&1 || useradd --system --create-home --shell /bin/bash vellacor-bench
+  as_user=(setpriv --reuid=vellacor-bench --regid="$(id -g vellacor-bench)" --init-groups)
+  user_home=$(getent passwd vellacor-bench | cut -d: -f6) runner=vellacor-bench
+}
+
+# start_loops <count> [command prefix...]: that many busy loops, each run by
+# the prefix; their pids are added to the array loops.
+start_loops() {
+  local count=$1
+  shift
+  for _ in $(seq "$count"); do
+    "$@" bash -c 'while :; do :; done' </dev/null &
+    loops+=($!)
+  done
+}
+
+# stop_loops: ends the loops of start_loops and waits for them.
+stop_loops() {
+  local p
+  for p in "${loops[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${loops[@]}"; do wait "$p" 2>/dev/null || true; done
+  loops=()
+}
+
 # start_pulse <folder> <seconds>: the server's home, runtime folder and socket
 # under <folder>, no authentication; exports PULSE_SERVER, sets pulse_pid.
 start_pulse() {
