@@ -14,8 +14,8 @@ struct Mpg123Deleter {
     void operator()(mpg123_handle_struct* mh) const;
 };
 
-// The one owner of a libmpg123 handle. Declared after the source the handle
-// reads, so that it goes first.
+// The one owner of a libmpg123 handle. A holder declares it after the source
+// the handle reads, so that the handle goes first.
 using Mpg123Ptr = std::unique_ptr<mpg123_handle_struct, Mpg123Deleter>;
 
 } // namespace audio

@@ -56,9 +56,9 @@ bool PulseContext::connect(int timeoutMs) {
     }
     // The loop's thread carries every write and gesture to the server: it
     // asks for short turns first thing. Queued before the loop starts, like
-    // every call above: once its thread runs, every call into the loop holds
-    // its lock (queued unlocked, the one-off event could run and be freed by
-    // that thread before libpulse had finished setting it up, which aborts).
+    // every call above: once its thread runs, any call into the loop must
+    // hold its lock (libpulse queues this event in two steps, and the thread
+    // could run and free it in between).
     pa_threaded_mainloop_once_unlocked(
         loop_,
         [](pa_threaded_mainloop*, void*) { threads::requestShortSlice(threads::kResponsiveSlice); },
